@@ -1,0 +1,9 @@
+#include "platform/scene/registry.h"
+
+namespace rr {
+
+void registerPlayer(Registry& registry) {
+  (void)registry;
+}
+
+}  // namespace rr

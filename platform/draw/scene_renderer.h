@@ -1,0 +1,15 @@
+// Builds the frame's draw list from the live objects: field picture displays by depth (larger z
+// first, equal z in creation order), then every canvas over the field in hierarchy order.
+#pragma once
+
+#include "platform/draw/draw_list.h"
+
+namespace rr {
+
+class World;
+
+// Field units per screen: the camera shows `fieldSize` units centred on the origin.
+void buildDrawList(const World& world, int screenWidth, int screenHeight, DrawList& out,
+                   Vec2 fieldSize = {720, 1280});
+
+}  // namespace rr

@@ -1,0 +1,83 @@
+#include "platform/draw/texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace rr {
+
+namespace {
+std::atomic<uint64_t> nextUid{1};
+
+uint8_t toByte(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  return static_cast<uint8_t>(std::lround(v * 255.0f));
+}
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      rgba_(static_cast<size_t>(width_) * height_ * 4, 0),
+      uid_(nextUid++) {
+  upload_ = {0, 0, width_, height_};
+}
+
+Color Texture::getPixel(int x, int y) const {
+  if (width_ == 0 || height_ == 0) return {};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &rgba_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  int row = height_ - 1 - y;
+  uint8_t* p = &rgba_[(static_cast<size_t>(row) * width_ + x) * 4];
+  p[0] = toByte(c.r);
+  p[1] = toByte(c.g);
+  p[2] = toByte(c.b);
+  p[3] = toByte(c.a);
+  pending_ = pending_.united({x, row, 1, 1});
+}
+
+void Texture::setPixels(const std::vector<Color>& colors) {
+  size_t n = std::min(colors.size(), static_cast<size_t>(width_) * height_);
+  for (size_t i = 0; i < n; ++i) {
+    int x = static_cast<int>(i % width_), y = static_cast<int>(i / width_);
+    uint8_t* p = &rgba_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
+    const Color& c = colors[i];
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+  }
+  pending_ = {0, 0, width_, height_};
+}
+
+void Texture::replace(int width, int height, std::vector<uint8_t> rgbaTopDown) {
+  width_ = width;
+  height_ = height;
+  rgba_ = std::move(rgbaTopDown);
+  rgba_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
+  pending_ = {};
+  upload_ = {0, 0, width_, height_};
+  ++generation_;
+  ++version_;
+}
+
+void Texture::apply() {
+  if (pending_.empty()) return;
+  upload_ = upload_.united(pending_);
+  pending_ = {};
+  ++version_;
+}
+
+RectI Texture::takeUploadRect() {
+  RectI r = upload_;
+  upload_ = {};
+  return r;
+}
+
+}  // namespace rr

@@ -1,0 +1,108 @@
+// The engine a game runs on: one object that owns the world, the devices and the services, and
+// runs the frame. Game code reaches it through Component::engine().
+//
+// One frame:
+//   1. input (devices polled, pointer/touches/keys/gamepad updated, action notifications, UI clicks)
+//   2. trigger contacts
+//   3. start of new behaviours, then the frame tick of every active behaviour
+//   4. routines whose wait is over
+//   5. end of frame: destroys, scene loads with their notifications, scene unloads
+//   6. draw, screen captures, present
+//   7. wait for the next 1/40 s (the headless clock advances exactly 1/40 s)
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/devices.h"
+#include "platform/draw/pictures.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_library.h"
+#include "platform/scene/world.h"
+#include "platform/services/routine.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/ui.h"
+
+namespace rr {
+
+struct Devices {
+  std::unique_ptr<VideoDevice> video;
+  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<InputSource> input;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<ImageCodec> images;
+};
+
+struct EngineConfig {
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;
+  uint64_t seed = 1;
+  bool echoLog = true;
+};
+
+class Engine {
+ public:
+  Engine(EngineConfig config, Devices devices);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  World& world() { return *world_; }
+  const World& world() const { return *world_; }
+  Registry& registry() { return registry_; }
+  SceneLibrary& scenes() { return *scenes_; }
+  Input& input() { return input_; }
+  Physics& physics() { return physics_; }
+  Audio& audio() { return *audio_; }
+  Pictures& pictures() { return *pictures_; }
+  SettingsStore& store() { return *store_; }
+  Services& services() { return *services_; }
+  Routines& routines() { return routines_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  VideoDevice& video() { return *devices_.video; }
+  Clock& clock() { return *devices_.clock; }
+  const EngineConfig& config() const { return config_; }
+
+  // Runs one whole frame (steps 1 to 7).
+  void frame();
+  // Steps 1 to 5 only, for tests that do not draw or wait.
+  void tick();
+  // Frames completed so far.
+  int64_t frameIndex() const { return frame_; }
+  // The game or the player asked to stop.
+  bool quitRequested() const;
+
+ private:
+  void processUiClicks();
+  void drawAndCapture();
+
+  EngineConfig config_;
+  Devices devices_;
+  Log log_;
+  Random random_;
+  Registry registry_;
+  Input input_;
+  Physics physics_;
+  Routines routines_;
+  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<Services> services_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Pictures> pictures_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SceneLibrary> scenes_;
+  int64_t frame_ = 0;
+  uint64_t pressedButton_ = 0;  // object id of the button under the pointer at press time
+};
+
+// Registers the engine's own components (pictures, colliders, UI, audio) with the registry.
+void registerEngineComponents(Registry& registry);
+
+}  // namespace rr

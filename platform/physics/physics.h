@@ -1,0 +1,54 @@
+// Box colliders in world space and trigger-begin detection: once per frame, every pair of enabled
+// colliders on active objects that overlaps now and did not at the last check, and is not ignored,
+// gets "contact begun" on both sides' behaviours, one pair after another.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/object.h"
+
+namespace rr {
+
+class World;
+
+class BoxCollider : public Component {
+ public:
+  BoxCollider();
+  Vec2 size() const { return size_; }
+  void setSize(Vec2 s) { size_ = s; }
+  Vec2 offset() const { return offset_; }
+  void setOffset(Vec2 o) { offset_ = o; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on) { enabled_ = on; }
+  uint64_t uid() const { return uid_; }
+  // Axis-aligned bounds in world space (a turned box gives the bounds of its corners).
+  RectF worldBounds() const;
+
+ private:
+  Vec2 size_{1, 1};
+  Vec2 offset_;
+  bool enabled_ = true;
+  uint64_t uid_;
+};
+
+class Physics {
+ public:
+  // Contacts between these two colliders are never reported.
+  void ignore(const BoxCollider& a, const BoxCollider& b);
+  bool ignored(const BoxCollider& a, const BoxCollider& b) const;
+  // Finds new overlaps and delivers them. A collider switched off while contacts are delivered
+  // touches nothing afterwards, in this frame too.
+  void step(World& world);
+
+ private:
+  using Pair = std::pair<uint64_t, uint64_t>;
+  static Pair key(uint64_t a, uint64_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+  std::set<Pair> ignored_;
+  std::set<Pair> touching_;
+};
+
+}  // namespace rr

@@ -1,0 +1,4 @@
+// Everything the game sees of the engine.
+#pragma once
+
+#include "platform/engine.h"

@@ -1,0 +1,134 @@
+// Scene objects, their components and the behaviour base that game code derives from.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace rr {
+
+class Engine;
+class SceneObject;
+class Scene;
+class BoxCollider;
+
+// Anything attached to a scene object: picture displays, colliders, UI widgets, behaviours.
+class Component {
+ public:
+  virtual ~Component() = default;
+  SceneObject& object() const { return *object_; }
+  Engine& engine() const;
+
+ private:
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+};
+
+// The base of every game behaviour. The engine calls the hooks; the game adds no virtuals of its own.
+// Order: created and enabled when the object becomes live, start once before the first frame tick,
+// a frame tick per frame while the object is active, trigger contacts between frames, disabled and
+// destroyed when it goes.
+class Behaviour : public Component {
+ public:
+  virtual void onCreated() {}
+  virtual void onEnabled() {}
+  virtual void onDisabled() {}
+  virtual void onStart() {}
+  virtual void onTick() {}
+  virtual void onTriggerContact(BoxCollider& /*other*/) {}
+  virtual void onDestroyed() {}
+
+  bool started() const { return started_; }
+
+ private:
+  friend class World;
+  bool created_ = false;
+  bool started_ = false;
+  bool enabledHookRan_ = false;
+};
+
+class SceneObject {
+ public:
+  SceneObject(Engine& engine, uint64_t id, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  uint64_t id() const { return id_; }
+  Engine& engine() const { return *engine_; }
+  Scene* scene() const { return scene_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // Activation runs the enable and disable hooks of the behaviours below this object.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  // Attaches keeping the local transform (the world position follows the new parent).
+  void setParent(SceneObject* parent);
+
+  Vec3 localPosition() const { return position_; }
+  void setLocalPosition(Vec3 p) { position_ = p; }
+  Vec3 localScale() const { return scale_; }
+  void setLocalScale(Vec3 s) { scale_ = s; }
+  float localRotation() const { return rotation_; }
+  void setLocalRotation(float degrees) { rotation_ = degrees; }
+  void rotate(float degrees) { rotation_ += degrees; }
+
+  // Local-to-world map in the xy plane, and the world z.
+  Affine2 worldMatrix() const;
+  Vec3 worldPosition() const;
+
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  void attach(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // True from the destroy request on; the object itself goes at the end of the frame.
+  bool destroyPending() const { return destroyPending_; }
+  // Placed by a scene file (not a template copy or made by code): these are dumped.
+  bool fromSceneFile() const { return fromSceneFile_; }
+  void setFromSceneFile(bool v) { fromSceneFile_ = v; }
+
+ private:
+  friend class World;
+  Engine* engine_;
+  uint64_t id_;
+  std::string name_;
+  std::string tag_;
+  bool active_ = true;
+  bool destroyPending_ = false;
+  bool dead_ = false;
+  bool live_ = false;
+  bool fromSceneFile_ = false;  // hooks may run: false while a scene or copy is still being built
+  Scene* scene_ = nullptr;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vec3 position_;
+  Vec3 scale_{1, 1, 1};
+  float rotation_ = 0.0f;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace rr

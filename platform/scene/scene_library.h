@@ -1,0 +1,84 @@
+// Scene and template files under assets/: compiled once (checked strictly against the registry),
+// then instantiated as often as needed.
+//
+// A scene file:   { "objects": [ OBJECT, ... ] }
+// A template file: OBJECT
+// OBJECT: { "name": "...", "tag": "...", "active": true, "position": [x, y, z],
+//           "scale": [x, y, z], "rotation": degrees, "keep": false,
+//           "components": [ { "type": "ClassName", "SETTING": value, ... }, ... ],
+//           "children": [ OBJECT, ... ] }
+// Only "name" is required. References to objects, components and behaviours name an object of
+// the same file; pictures, sounds and templates are named by resource.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/registry.h"
+
+namespace rr {
+
+class World;
+class Scene;
+
+// A compiled object tree.
+struct ObjectRecipe {
+  std::string name;
+  std::string tag;
+  bool active = true;
+  bool keep = false;
+  Vec3 position;
+  Vec3 scale{1, 1, 1};
+  float rotation = 0;
+  struct ComponentRecipe {
+    const ComponentInfo* info = nullptr;
+    std::vector<Setter> setters;
+  };
+  std::vector<ComponentRecipe> components;
+  std::vector<ObjectRecipe> children;
+};
+
+class Template {
+ public:
+  const std::string& name() const { return name_; }
+  const ObjectRecipe& root() const { return root_; }
+
+ private:
+  friend class SceneLibrary;
+  std::string name_;
+  ObjectRecipe root_;
+};
+
+class SceneLibrary {
+ public:
+  SceneLibrary(Engine& engine, std::filesystem::path assetsDir);
+  ~SceneLibrary();
+
+  bool hasScene(const std::string& name) const;
+  // Throws SceneError naming the file, the object and the field.
+  const std::vector<ObjectRecipe>& scene(const std::string& name);
+  const Template& templ(const std::string& name);
+  // Compiles every scene and template file, so a bad one is reported before play starts.
+  void checkAll();
+
+  // Builds the objects of a recipe list into `scene` and returns the roots' objects in order.
+  // Hooks are not run; the world makes them live.
+  std::vector<SceneObject*> build(const std::vector<ObjectRecipe>& recipes, Scene* scene,
+                                  bool fromSceneFile, std::vector<SceneObject*>& all);
+  // Object names of scene files, for the dump.
+
+ private:
+  ObjectRecipe compileObject(const nlohmann::json& j, CompileContext& cc);
+  void collectNames(const nlohmann::json& j, CompileContext& cc);
+  static bool validName(const std::string& name);
+
+  Engine& engine_;
+  std::filesystem::path dir_;
+  std::map<std::string, std::vector<ObjectRecipe>> scenes_;
+  std::map<std::string, std::unique_ptr<Template>> templates_;
+};
+
+}  // namespace rr

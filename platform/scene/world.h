@@ -1,0 +1,121 @@
+// The live objects and scenes of a run: creation, template copies, deferred destroys, lookups,
+// additive scene loads and asynchronous unloads, and the scene-loaded notification.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/object.h"
+
+namespace rr {
+
+class Engine;
+class Template;
+class SceneLibrary;
+
+class Scene {
+ public:
+  const std::string& name() const { return name_; }
+  int handle() const { return handle_; }
+  bool unloading() const { return unloading_; }
+
+ private:
+  friend class World;
+  std::string name_;
+  int handle_ = 0;
+  bool unloading_ = false;
+};
+
+enum class LoadMode { Single, Additive };
+
+class World {
+ public:
+  using SceneLoadedHandler = std::function<void(Scene&, LoadMode)>;
+
+  explicit World(Engine& engine);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects ----
+  // A new empty object in the active scene (or in `scene`), live at once.
+  SceneObject& createObject(std::string name, Scene* scene = nullptr);
+  // A deep copy of a template at the origin with no rotation, in the active scene. Its behaviours
+  // are created and enabled before this returns and start before their first frame tick.
+  SceneObject& instantiate(const Template& tmpl);
+  // Removed at the end of the frame, with its children; the rest of the frame still sees it.
+  // Destroying twice, or destroying an object already gone, is harmless.
+  void destroy(SceneObject* object);
+  // The object and its children survive scene unloads.
+  void keepAcrossScenes(SceneObject* object);
+
+  // Active object with this name, or null.
+  SceneObject* findByName(std::string_view name) const;
+  // Active objects with this tag, in creation order.
+  std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+  int countWithTag(std::string_view tag) const;
+  // First behaviour or component of class T on an active object.
+  template <class T>
+  T* findObjectOfType() const {
+    for (auto& o : objects_)
+      if (!o->dead_ && o->activeInHierarchy())
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  // The object with this id, unless it is gone.
+  SceneObject* byId(uint64_t id) const;
+  // Every object, in creation order (including inactive ones; not yet the destroyed ones).
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  // ---- scenes ----
+  void setSceneLibrary(SceneLibrary* library) { library_ = library; }
+  // Queues an additive load; it is carried out at the end of the frame. A request for a scene
+  // that is already waiting to load is dropped, so a switch ends with one copy of its target.
+  // False when no scene of that name exists.
+  bool loadSceneAdditive(const std::string& name);
+  // Leaves the list of loaded scenes at once; its objects go at the end of the frame. A second
+  // request for a scene already unloading is ignored.
+  void unloadSceneAsync(Scene& scene);
+  // Loaded scenes in load order; scenes being unloaded are no longer listed.
+  std::vector<Scene*> loadedScenes() const;
+  // The first scene loaded, until it unloads; then the next loaded one.
+  Scene* activeScene() const;
+  // Handlers are added and never withdrawn; each completed load runs all of them in order.
+  void addSceneLoadedHandler(SceneLoadedHandler handler);
+
+  // ---- the frame (called by the engine) ----
+  void startAndTick();
+  // Destroys, then scene loads with their notifications, then scene unloads.
+  void endOfFrame();
+  // Loads a scene at once (the first scene of a run, and tests).
+  Scene& loadSceneNow(const std::string& name);
+
+  // Used by the scene loader while it builds objects.
+  SceneObject& newObject(std::string name, Scene* scene);
+  void makeLive(const std::vector<SceneObject*>& built);
+  void runEnable(SceneObject& o);
+  void runDisable(SceneObject& o);
+
+ private:
+  void destroyNow(SceneObject& o);
+  void flushDestroys();
+
+  Engine& engine_;
+  SceneLibrary* library_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::unordered_map<uint64_t, SceneObject*> byId_;
+  std::vector<uint64_t> destroyQueue_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded and unloading
+  std::unique_ptr<Scene> keptScene_;
+  std::vector<std::string> pendingLoads_;
+  std::vector<SceneLoadedHandler> loadedHandlers_;
+  uint64_t nextId_ = 1;
+  int nextHandle_ = 1;
+};
+
+}  // namespace rr

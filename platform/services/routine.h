@@ -1,0 +1,96 @@
+// Routines: C++ coroutines that wait a number of seconds or one frame and are resumed by the
+// engine in step 4 of the frame. A routine belongs to an object and ends with it.
+//
+//   Routine LoadPhoto() { co_await WaitSeconds{1.0f}; ... }
+//   engine().routines().start(object(), LoadPhoto());
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace rr {
+
+class SceneObject;
+class World;
+
+class Routine {
+ public:
+  struct promise_type {
+    double wakeAt = 0;      // resume once the routine clock reaches this
+    int64_t wakeFrame = 0;  // or once the frame counter reaches this
+    double* clock = nullptr;
+    const int64_t* frame = nullptr;
+    Routine get_return_object() {
+      return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+
+  Routine() = default;
+  explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      reset();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  ~Routine() { reset(); }
+  bool done() const { return !h_ || h_.done(); }
+  std::coroutine_handle<promise_type> handle() const { return h_; }
+
+ private:
+  void reset() {
+    if (h_) h_.destroy();
+    h_ = {};
+  }
+  std::coroutine_handle<promise_type> h_;
+};
+
+struct WaitSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    auto& p = h.promise();
+    p.wakeAt = *p.clock + seconds;
+    p.wakeFrame = 0;
+  }
+  void await_resume() const noexcept {}
+};
+
+struct WaitNextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    auto& p = h.promise();
+    p.wakeAt = 0;
+    p.wakeFrame = *p.frame + 1;
+  }
+  void await_resume() const noexcept {}
+};
+
+class Routines {
+ public:
+  // Runs the routine's first step at once, inside this call; it is resumed later by resume().
+  void start(SceneObject& owner, Routine routine);
+  // Step 4 of the frame: advances the clock and resumes every routine whose wait is over.
+  void resume(World& world, double deltaSeconds);
+  size_t count() const { return items_.size(); }
+
+ private:
+  struct Item {
+    uint64_t owner;
+    Routine routine;
+  };
+  double clock_ = 0;
+  int64_t frame_ = 0;
+  std::vector<Item> items_;
+};
+
+}  // namespace rr
