@@ -1,0 +1,128 @@
+// The game-flow controller that every scene carries: saved state and score, scene switches, pause,
+// the sound switch, the back key, game over, stage unlocking, the stage progress bar and the hooks
+// into advertising. Its public flags STOP and PAUSE freeze the play field.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/draw/sprite.h"
+#include "platform/scene/object.h"
+#include "platform/scene/world.h"
+
+namespace rr {
+
+class ComponentInfo;
+class Text;
+class RectTransform;
+class MusicPlayerScript;
+class SoundPlayerScript;
+class CockroachScript;
+class AdmobScript;
+
+class MainGameScript : public Behaviour {
+ public:
+  static void describe(ComponentInfo& info);
+
+  // The largest score a run can reach.
+  static constexpr int32_t kMaxScore = 99999999;
+  // Frame ticks between the end of a run and the switch to the next scene.
+  static constexpr float kTransitionTicks = 50.0f;
+
+  void onCreated() override;
+  void onStart() override;
+  void onTick() override;
+  void onDestroyed() override;
+
+  // ---- saved state and score ----
+  void addScore(int32_t intAddScore);
+  int32_t getScore() const { return intScore; }
+  int32_t getHiScore() const { return intHiScore; }
+
+  // ---- end of a run ----
+  void GameOver();
+  // Stage n cleared: unlocks stage n for good and switches to its play scene after the delay.
+  void Stage1();
+  void Stage2();
+  void Stage3();
+  void Stage4();
+  void Stage5();
+  void Stage6();
+
+  // ---- stages and the reveal ----
+  void updateUnlockStage();
+  void updateStageProgress(int32_t intTarget, int32_t intMaxTarget);
+  // Uncovers the picture at a field position (a dying enemy's), through the player.
+  void PointMask(float x, float y);
+
+  // ---- buttons ----
+  void OnButtonPlayPressed();
+  void OnButtonRestartPressed();
+  void OnButtonClosePressed();
+  void OnButtonSharePressed();
+  void OnButtonSoundPressed();
+  void OnButtonPausePressed();
+  void OnButtonRewardPressed();
+  void OnButtonStagePressed(int32_t intIndex);
+
+  // Scene-loaded handler of every scene switch: unloads the first loaded scene that is not the one
+  // just loaded.
+  static void RemoveScene(Scene& scene, LoadMode mode);
+
+  // Read-only views for tools and tests.
+  float timeDelay() const { return floatTimeDelay; }
+  bool interstitialDecided() const { return boolIsInterstitalShowed; }
+  AdmobScript* admob() const { return SCRIPT_ADMOB; }
+
+ private:
+  void firstRunReset();
+  void applySavedState();
+  void sceneSwitch(const std::string& target);
+  void requestStage(bool& flag, const char* unlockKey);
+  void showSoundFace(bool on);
+  void clearSelection();
+  bool interstitialHoldsBack() const;
+
+  // ---- fields, in declared order ----
+  bool RESET_DATA = false;
+  bool CLEAR_DATA = false;
+  Text* UI_INFO = nullptr;
+  Text* UI_SHARE_HI_SCORE = nullptr;
+  SpriteRef SPRITE_BUTTON_SOUND_ON;
+  SpriteRef SPRITE_BUTTON_SOUND_OFF;
+  SpriteRef SPRITE_BUTTON_PLAY_GAME;
+  SpriteRef SPRITE_BUTTON_PAUSE_GAME;
+  std::array<SpriteRef, 7> SPRITE_BUTTON_STAGES{};
+  RectTransform* TRANSFROM_CANVAS = nullptr;
+  RectTransform* TRANSFROM_TOUCH_AREA = nullptr;
+  CockroachScript* SCRIPT_COCKROACH = nullptr;
+  bool boolIsOver = false;
+  bool boolIsStage1 = false;
+  bool boolIsStage2 = false;
+  bool boolIsStage3 = false;
+  bool boolIsStage4 = false;
+  bool boolIsStage5 = false;
+  bool boolIsStage6 = false;
+  float floatTimeDelay = 0.0f;
+  int32_t intScore = 0;
+  int32_t intHiScore = 0;
+
+ public:
+  bool STOP = false;
+  bool PAUSE = false;
+  int32_t SCREEN_W = 0;
+  int32_t SCREEN_H = 0;
+  MusicPlayerScript* MUSIC_PLAYER = nullptr;
+  SoundPlayerScript* SOUND_PLAYER = nullptr;
+  float PLAYER_X = 0.0f;
+  float PLAYER_Y = 0.0f;
+
+ private:
+  AdmobScript* SCRIPT_ADMOB = nullptr;
+  bool boolIsInterstitalShowed = false;
+  SceneObject* BUTTON_REWARD = nullptr;
+};
+
+}  // namespace rr
