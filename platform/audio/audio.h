@@ -63,6 +63,7 @@ class AudioChannel : public Component {
 
  private:
   int channel();
+  AudioClipRef clip_;
   int channel_ = -1;
   Audio* audio_ = nullptr;
 };
