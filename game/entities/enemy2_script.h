@@ -1,0 +1,60 @@
+// The second enemy kind (pattern 3): the first kind's flight, firing and shrink-out, worth 10
+// points when shot down, and logging its x beside the player's while it has drawn level with or
+// passed the player in horizontal travel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/draw/sprite.h"
+#include "platform/scene/object.h"
+
+namespace rr {
+
+class ComponentInfo;
+class MainGameScript;
+class SpriteRenderer;
+class Template;
+
+class Enemy2Script : public Behaviour {
+ public:
+  static void describe(ComponentInfo& info);
+
+  static constexpr int32_t kKillScore = 10;
+  static constexpr bool kLogsPosition = true;
+
+  // ---- fields, in declared order ----
+  float SPEED_X = 5.0f;
+  float SPEED_Y = 5.0f;
+  int32_t FRAME_DELAY = 10;
+  bool V_MOVE = true;
+  std::vector<SpriteRef> ANIMATIONS_ENEMY;
+  MainGameScript* SCRIPT_MAIN_GAME = nullptr;
+  const Template* PREFAB_BULLET_ENEMY = nullptr;
+  bool boolIsActive = false;
+  bool boolIsDead = false;
+  bool boolIsEnabledAttack = false;
+  float floatX = 0.0f;
+  float floatY = 0.0f;
+  float floatTargetX = 0.0f;
+  float floatTargetY = 0.0f;
+  float floatHP = 0.0f;
+  float floatTimeOfBullet = 0.0f;
+  float floatScale = 0.0f;
+  float floatResize = 0.0f;
+  int32_t intFrame = 0;
+  int32_t intFrameDelay = 0;
+  SpriteRenderer* renderAnimation = nullptr;
+
+  void spawnEnemy(float floatX1, float floatX2, float floatY1, float floatY2, float floatSpeedX,
+                  float floatSpeedY, float floatEnemyHP, bool boolIsEnabledAttackValue,
+                  MainGameScript* scriptMainGame);
+  // Starts the shrink-out without reward (the player's body rammed it).
+  void enemyDead();
+
+  void onStart() override;
+  void onTick() override;
+  void onTriggerContact(BoxCollider& other) override;
+};
+
+}  // namespace rr
