@@ -68,6 +68,8 @@ class Engine {
   Random& random() { return random_; }
   Log& log() { return log_; }
   VideoDevice& video() { return *devices_.video; }
+  // Swaps the screen device (a device that logs needs the engine's log, made with the engine).
+  void replaceVideo(std::unique_ptr<VideoDevice> video) { devices_.video = std::move(video); }
   Clock& clock() { return *devices_.clock; }
   const EngineConfig& config() const { return config_; }
 
@@ -75,6 +77,8 @@ class Engine {
   void frame();
   // Steps 1 to 5 only, for tests that do not draw or wait.
   void tick();
+  // Draws the present state without running a frame (a final screenshot).
+  void drawNow();
   // Frames completed so far.
   int64_t frameIndex() const { return frame_; }
   // The game or the player asked to stop.

@@ -51,8 +51,8 @@ struct CompileContext {
   std::string object;
   std::string field;
   Engine* engine = nullptr;
-  // Object name -> the prototypes of its components, to check a reference's type.
-  std::map<std::string, std::vector<const Component*>> objects;
+  // Object name -> the classes of its components, to check a reference's type.
+  std::map<std::string, std::vector<const class ComponentInfo*>> objects;
   // Looks up (compiling on first use) a template by name.
   std::function<const Template*(const std::string&)> findTemplate;
 
@@ -139,6 +139,16 @@ class Registry {
     C::describe(*info);
     insert(std::move(info));
   }
+  // The same with the declarations in a separate function (the engine's own components).
+  template <class C>
+  void add(const std::string& typeName, void (*describe)(ComponentInfo&)) {
+    auto info = std::make_unique<ComponentInfo>();
+    info->name = typeName;
+    info->make = [] { return std::make_unique<C>(); };
+    info->prototype = std::make_unique<C>();
+    describe(*info);
+    insert(std::move(info));
+  }
   const ComponentInfo* find(const std::string& typeName) const;
 
  private:
@@ -158,6 +168,18 @@ AudioClipRef sound(const std::string& name, CompileContext& cc);
 void checkReference(const std::string& objectName, CompileContext& cc,
                     const std::function<bool(const Component*)>& accepts, const char* what);
 }  // namespace detail
+
+// A button's click: { "target": OBJECT, "handler": NAME, "arg": INT (only for handlers taking one) }.
+struct HandlerBinding {
+  std::function<void()> call;
+  std::string name;  // "OBJECT.Handler", for messages and tools
+};
+
+template <>
+struct SettingReader<HandlerBinding> {
+  static std::function<HandlerBinding(InstanceContext&)> compile(const nlohmann::json& j,
+                                                                 CompileContext& cc);
+};
 
 template <>
 struct SettingReader<bool> {

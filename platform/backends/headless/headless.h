@@ -19,6 +19,22 @@ class VirtualClock : public Clock {
   void waitNextFrame(int) override {}
 };
 
+// A screen that is never drawn: runs that only need the game's logic.
+class NullVideo : public VideoDevice {
+ public:
+  NullVideo(int width, int height) : width_(width), height_(height) {}
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+  bool wantsFrame() const override { return false; }
+  void render(const DrawList&) override {}
+  std::optional<DecodedImage> readPixels() override { return std::nullopt; }
+  void present() override {}
+  void requestFrame() override {}
+
+ private:
+  int width_, height_;
+};
+
 class SimulatedAudio : public AudioDevice {
  public:
   std::optional<ClipInfo> loadClip(const std::filesystem::path& file) override;

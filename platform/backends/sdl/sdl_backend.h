@@ -2,6 +2,7 @@
 // decoding and encoding through SDL_image, and an offscreen software renderer for headless runs.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ struct WindowOptions {
   int height = 800;
   bool fullscreen = false;
   std::string title = "Roach Reveal";
+  // The labels' font; empty means the bundled assets/fonts/DejaVuSans.ttf, looked for under the
+  // working folder and the folders above the executable.
+  std::filesystem::path fontFile;
 };
 
 struct SdlWindowDevices {
@@ -25,18 +29,32 @@ struct SdlWindowDevices {
   std::unique_ptr<Clock> clock;
 };
 
-// Opens the game window. Nullopt, with the reason in `error`, when no window can be opened.
+// Opens the game window: a resizable window showing the 9:16 screen letterboxed (F11 or Alt+Enter
+// toggles fullscreen), its event input (mouse, touch, keyboard, game controllers) and the real
+// clock at the requested frame rate. While the window is minimised or the app is in the background
+// the input's poll waits, so the game does not tick, and the clock resumes without a jump.
+// Nullopt, with the reason in `error`, when no window can be opened.
 std::optional<SdlWindowDevices> openSdlWindow(const WindowOptions& options, Log& log,
                                               std::string* error);
 
 // Software rendering into an offscreen surface of the screen size. It draws only the frames that
 // are asked for (requestFrame), or every frame when `drawEveryFrame` is set.
+// `fontFile` as in WindowOptions.
 std::unique_ptr<VideoDevice> makeOffscreenVideo(int width, int height, Log& log,
-                                                bool drawEveryFrame = false);
+                                                bool drawEveryFrame = false,
+                                                const std::filesystem::path& fontFile = {});
 
-// SDL_mixer channels. Null, with the reason in `error`, when no audio device opens.
+// SDL_mixer channels for WAV and OGG clips. Null when no audio device opens: it has then logged
+// the one line saying that the game runs silent, and `error` holds the reason (not to be logged
+// again).
 std::unique_ptr<AudioDevice> openSdlAudio(Log& log, std::string* error);
 
+// PNG and JPEG through SDL_image, checked and size-limited before decoding; PNG encoding.
 std::unique_ptr<ImageCodec> makeSdlImageCodec();
 
+}  // namespace rr
+
+namespace rr {
+// The per-user folder for saves (SDL's preference folder for this game).
+std::filesystem::path defaultDataFolder();
 }  // namespace rr

@@ -1,0 +1,12 @@
+// The observable state of a run as JSON: what tests, tools and bug reports read.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace rr {
+
+class Engine;
+
+nlohmann::json dumpState(Engine& engine);
+
+}  // namespace rr

@@ -1,0 +1,35 @@
+// The command line of roach-reveal.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rr {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;
+  std::string scene = "Intro";
+  std::optional<int64_t> frames;
+  std::optional<uint64_t> seed;
+  int width = 720;
+  int height = 1280;
+  bool sizeGiven = false;
+  std::vector<std::pair<std::string, std::string>> settings;  // KEY, VALUE as written
+  std::string inputFile;
+  std::string dumpFile;
+  std::string screenshotFile;
+  bool autoplay = false;
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Throws std::invalid_argument with a message for the user.
+Options parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace rr

@@ -1,0 +1,117 @@
+#include "platform/engine.h"
+
+#include <fstream>
+
+#include "platform/draw/draw_list.h"
+#include "platform/draw/scene_renderer.h"
+
+namespace rr {
+
+Engine::Engine(EngineConfig config, Devices devices)
+    : config_(std::move(config)), devices_(std::move(devices)), random_(config_.seed) {
+  log_.setEcho(config_.echoLog);
+  std::error_code ec;
+  std::filesystem::create_directories(config_.dataDir, ec);
+  store_ = SettingsStore::open(config_.dataDir / "settings.db", log_);
+  services_ = std::make_unique<Services>(*this);
+  services_->setDataPath(config_.dataDir);
+  audio_ = std::make_unique<Audio>(*devices_.audio, config_.assetsDir / "sounds", log_);
+  pictures_ = std::make_unique<Pictures>(*devices_.images, config_.assetsDir / "pictures", log_);
+  world_ = std::make_unique<World>(*this);
+  scenes_ = std::make_unique<SceneLibrary>(*this, config_.assetsDir);
+  world_->setSceneLibrary(scenes_.get());
+  registerEngineComponents(registry_);
+}
+
+Engine::~Engine() {
+  // Objects first: their channels and textures belong to devices that are released after them.
+  world_.reset();
+}
+
+bool Engine::quitRequested() const { return services_->quitRequested() || input_.quitRequested(); }
+
+void Engine::tick() {
+  RawInput raw;
+  devices_.input->poll(static_cast<int>(frame_), raw);
+  input_.update(raw);
+  processUiClicks();
+  physics_.step(*world_);
+  world_->startAndTick();
+  double dt = devices_.clock->deltaSeconds();
+  routines_.resume(*world_, dt);
+  devices_.audio->advance(dt);
+  world_->endOfFrame();
+  ++frame_;
+}
+
+void Engine::frame() {
+  tick();
+  drawAndCapture();
+  devices_.clock->waitNextFrame(services_->targetFrameRate());
+}
+
+void Engine::drawAndCapture() {
+  auto captures = services_->takeCaptureRequests();
+  VideoDevice& video = *devices_.video;
+  if (!captures.empty()) video.requestFrame();
+  if (!video.wantsFrame()) return;
+  DrawList list;
+  buildDrawList(*world_, video.screenWidth(), video.screenHeight(), list);
+  video.render(list);
+  for (const std::string& name : captures) {
+    auto path = services_->dataFile(name);
+    if (!path) {
+      log_.write("Screen capture refused: \"" + name + "\" is not a file name of the data folder");
+      continue;
+    }
+    auto pixels = video.readPixels();
+    if (!pixels) continue;
+    auto png = devices_.images->encodePng(*pixels);
+    std::ofstream out(*path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) log_.write("Screen capture could not be written: " + path->string());
+  }
+  video.present();
+}
+
+void Engine::drawNow() {
+  DrawList list;
+  buildDrawList(*world_, devices_.video->screenWidth(), devices_.video->screenHeight(), list);
+  devices_.video->requestFrame();
+  devices_.video->render(list);
+}
+
+namespace {
+// The clickable button at a screen point: the topmost UI element there, or its nearest ancestor
+// with a button.
+Button* buttonAt(World& world, Vec2 p) {
+  std::vector<GraphicRaycaster*> casters;
+  for (auto& o : world.objects())
+    if (!o->destroyPending() && o->activeInHierarchy())
+      if (auto* rc = o->getComponent<GraphicRaycaster>()) casters.push_back(rc);
+  for (auto it = casters.rbegin(); it != casters.rend(); ++it) {
+    std::vector<RaycastResult> hits;
+    (*it)->raycast(PointerEventData{p}, hits);
+    if (hits.empty()) continue;
+    for (SceneObject* o = hits.front().object; o; o = o->parent())
+      if (auto* b = o->getComponent<Button>()) return b;
+    return nullptr;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void Engine::processUiClicks() {
+  if (input_.pointerDown()) {
+    Button* b = buttonAt(*world_, input_.pointerPosition());
+    pressedButton_ = (b && b->interactable) ? b->object().id() : 0;
+  } else if (input_.pointerUp() && pressedButton_) {
+    uint64_t pressed = std::exchange(pressedButton_, 0);
+    Button* b = buttonAt(*world_, input_.pointerPosition());
+    if (!b || b->object().id() != pressed || !b->interactable) return;
+    if (auto* es = world_->findObjectOfType<EventSystem>()) es->setSelected(&b->object());
+    if (b->onClick) b->onClick();
+  }
+}
+
+}  // namespace rr

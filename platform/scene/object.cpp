@@ -1,0 +1,83 @@
+#include "platform/scene/object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace rr {
+
+Engine& Component::engine() const { return object_->engine(); }
+
+SceneObject::SceneObject(Engine& engine, uint64_t id, std::string name)
+    : engine_(&engine), id_(id), name_(std::move(name)) {}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void SceneObject::setActive(bool active) {
+  if (active == active_) return;
+  bool before = activeInHierarchy();
+  active_ = active;
+  bool after = activeInHierarchy();
+  if (!live_ || dead_ || before == after) return;
+  if (after)
+    engine_->world().runEnable(*this);
+  else
+    engine_->world().runDisable(*this);
+}
+
+void SceneObject::setParent(SceneObject* parent) {
+  if (parent == parent_ || parent == this) return;
+  for (SceneObject* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  bool before = activeInHierarchy();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    // An object lives in the scene of its parent.
+    if (parent_->scene_ != scene_) {
+      std::vector<SceneObject*> stack{this};
+      while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = parent_->scene_;
+        for (auto* c : o->children_) stack.push_back(c);
+      }
+    }
+  }
+  bool after = activeInHierarchy();
+  if (!live_ || dead_ || before == after) return;
+  if (after)
+    engine_->world().runEnable(*this);
+  else
+    engine_->world().runDisable(*this);
+}
+
+Affine2 SceneObject::worldMatrix() const {
+  Affine2 local = Affine2::trs({position_.x, position_.y}, rotation_, {scale_.x, scale_.y});
+  return parent_ ? parent_->worldMatrix() * local : local;
+}
+
+Vec3 SceneObject::worldPosition() const {
+  Affine2 m = worldMatrix();
+  float z = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) z += o->position_.z;
+  return {m.tx, m.ty, z};
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  Component* c = component.get();
+  components_.push_back(std::move(component));
+  if (live_ && !dead_ && activeInHierarchy())
+    if (dynamic_cast<Behaviour*>(c)) engine_->world().runEnable(*this);
+}
+
+}  // namespace rr

@@ -1,0 +1,268 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/scene/scene_library.h"
+
+namespace rr {
+
+namespace {
+// Pre-order walk that tolerates hooks changing the tree: children are copied before the visit.
+template <class F>
+void walk(SceneObject& root, F&& visit) {
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    visit(*o);
+    const auto& kids = o->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+std::vector<Behaviour*> behavioursOf(const SceneObject& o) {
+  std::vector<Behaviour*> out;
+  for (auto& c : o.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+  return out;
+}
+}  // namespace
+
+World::World(Engine& engine) : engine_(engine) {
+  keptScene_ = std::make_unique<Scene>();
+  keptScene_->name_ = "DontDestroyOnLoad";
+  keptScene_->handle_ = -1;
+}
+
+World::~World() {
+  // Objects go without hooks: the engine is shutting down and other parts may already be gone.
+  objects_.clear();
+}
+
+SceneObject& World::newObject(std::string name, Scene* scene) {
+  auto o = std::make_unique<SceneObject>(engine_, nextId_++, std::move(name));
+  o->scene_ = scene;
+  SceneObject& ref = *o;
+  byId_[ref.id_] = &ref;
+  objects_.push_back(std::move(o));
+  return ref;
+}
+
+SceneObject& World::createObject(std::string name, Scene* scene) {
+  SceneObject& o = newObject(std::move(name), scene ? scene : activeScene());
+  o.live_ = true;
+  return o;
+}
+
+void World::makeLive(const std::vector<SceneObject*>& built) {
+  for (SceneObject* o : built) o->live_ = true;
+  for (SceneObject* o : built)
+    if (!o->dead_ && o->activeInHierarchy()) {
+      for (Behaviour* b : behavioursOf(*o)) {
+        if (o->dead_ || !o->activeInHierarchy()) break;
+        if (!b->created_) {
+          b->created_ = true;
+          b->onCreated();
+        }
+        if (!b->enabledHookRan_ && o->activeInHierarchy()) {
+          b->enabledHookRan_ = true;
+          b->onEnabled();
+        }
+      }
+    }
+}
+
+void World::runEnable(SceneObject& root) {
+  walk(root, [](SceneObject& o) {
+    if (o.dead_ || !o.live_ || !o.activeInHierarchy()) return;
+    for (Behaviour* b : behavioursOf(o)) {
+      if (!b->created_) {
+        b->created_ = true;
+        b->onCreated();
+      }
+      if (!b->enabledHookRan_ && o.activeInHierarchy()) {
+        b->enabledHookRan_ = true;
+        b->onEnabled();
+      }
+    }
+  });
+}
+
+void World::runDisable(SceneObject& root) {
+  walk(root, [](SceneObject& o) {
+    if (o.dead_) return;
+    for (Behaviour* b : behavioursOf(o))
+      if (b->enabledHookRan_) {
+        b->enabledHookRan_ = false;
+        b->onDisabled();
+      }
+  });
+}
+
+SceneObject& World::instantiate(const Template& tmpl) {
+  std::vector<SceneObject*> all;
+  auto roots = library_->build({tmpl.root()}, activeScene(), false, all);
+  SceneObject& root = *roots.front();
+  root.position_ = {};
+  root.rotation_ = 0;
+  makeLive(all);
+  return root;
+}
+
+void World::destroy(SceneObject* object) {
+  if (!object || object->dead_ || object->destroyPending_) return;
+  walk(*object, [](SceneObject& o) { o.destroyPending_ = true; });
+  destroyQueue_.push_back(object->id_);
+}
+
+void World::keepAcrossScenes(SceneObject* object) {
+  if (!object) return;
+  SceneObject* root = object;
+  while (root->parent_) root = root->parent_;
+  walk(*root, [this](SceneObject& o) { o.scene_ = keptScene_.get(); });
+}
+
+void World::destroyNow(SceneObject& root) {
+  if (root.dead_) return;
+  if (root.live_ && root.activeInHierarchy()) runDisable(root);
+  walk(root, [](SceneObject& o) {
+    if (o.dead_) return;
+    for (Behaviour* b : behavioursOf(o))
+      if (b->created_) b->onDestroyed();
+  });
+  if (root.parent_) {
+    auto& siblings = root.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+    root.parent_ = nullptr;
+  }
+  walk(root, [this](SceneObject& o) {
+    o.dead_ = true;
+    o.destroyPending_ = true;
+    byId_.erase(o.id_);
+  });
+}
+
+void World::flushDestroys() {
+  bool any = false;
+  // Destroy hooks may destroy further objects; they go in the same flush.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::exchange(destroyQueue_, {});
+    for (uint64_t id : queue)
+      if (SceneObject* o = byId(id)) {
+        destroyNow(*o);
+        any = true;
+      }
+  }
+  if (any) std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->dead_; });
+}
+
+SceneObject* World::byId(uint64_t id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->dead_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (!o->dead_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+int World::countWithTag(std::string_view tag) const {
+  int n = 0;
+  for (auto& o : objects_)
+    if (!o->dead_ && o->tag_ == tag && o->activeInHierarchy()) ++n;
+  return n;
+}
+
+// ---- scenes ----
+
+bool World::loadSceneAdditive(const std::string& name) {
+  if (!library_ || !library_->hasScene(name)) {
+    engine_.log().write("No scene named \"" + name + "\"");
+    return false;
+  }
+  if (std::find(pendingLoads_.begin(), pendingLoads_.end(), name) == pendingLoads_.end())
+    pendingLoads_.push_back(name);
+  return true;
+}
+
+Scene& World::loadSceneNow(const std::string& name) {
+  const auto& recipes = library_->scene(name);
+  auto scene = std::make_unique<Scene>();
+  scene->name_ = name;
+  scene->handle_ = nextHandle_++;
+  Scene& ref = *scene;
+  scenes_.push_back(std::move(scene));
+  std::vector<SceneObject*> all;
+  library_->build(recipes, &ref, true, all);
+  makeLive(all);
+  return ref;
+}
+
+void World::unloadSceneAsync(Scene& scene) {
+  if (&scene == keptScene_.get()) return;
+  scene.unloading_ = true;
+}
+
+std::vector<Scene*> World::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_)
+    if (!s->unloading_) out.push_back(s.get());
+  return out;
+}
+
+Scene* World::activeScene() const {
+  for (auto& s : scenes_)
+    if (!s->unloading_) return s.get();
+  return nullptr;
+}
+
+void World::addSceneLoadedHandler(SceneLoadedHandler handler) {
+  loadedHandlers_.push_back(std::move(handler));
+}
+
+void World::startAndTick() {
+  std::vector<Behaviour*> list;
+  for (auto& o : objects_)
+    if (o->live_ && !o->dead_ && o->activeInHierarchy())
+      for (auto& c : o->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) list.push_back(b);
+  for (Behaviour* b : list)
+    if (!b->started_ && b->object().activeInHierarchy()) {
+      b->started_ = true;
+      b->onStart();
+    }
+  for (Behaviour* b : list)
+    if (b->started_ && b->object().activeInHierarchy()) b->onTick();
+}
+
+void World::endOfFrame() {
+  flushDestroys();
+  for (const std::string& name : std::exchange(pendingLoads_, {})) {
+    Scene& s = loadSceneNow(name);
+    // Handlers added by a handler run from the next load on.
+    size_t n = loadedHandlers_.size();
+    for (size_t i = 0; i < n; ++i) loadedHandlers_[i](s, LoadMode::Additive);
+  }
+  bool unloaded = false;
+  for (auto& s : scenes_)
+    if (s->unloading_) {
+      for (auto& o : objects_)
+        if (o->scene_ == s.get() && !o->dead_ && !o->parent_) destroy(o.get());
+      unloaded = true;
+    }
+  if (unloaded) {
+    flushDestroys();
+    std::erase_if(scenes_, [](const std::unique_ptr<Scene>& s) { return s->unloading_; });
+  }
+}
+
+}  // namespace rr

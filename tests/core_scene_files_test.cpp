@@ -1,0 +1,162 @@
+// Scene and template files are checked strictly: every fault is refused with a message naming the
+// file, the object and the field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/platform.h"
+#include "tests/support/test_game.h"
+
+namespace rr {
+namespace {
+
+class Holder : public Behaviour {
+ public:
+  int n = 0;
+  float f = 0;
+  bool b = false;
+  std::string s;
+  SceneObject* other = nullptr;
+  Holder* peer = nullptr;
+  const Template* prefab = nullptr;
+  std::vector<int> list;
+  static void describe(ComponentInfo& info) {
+    info.field("n", &Holder::n)
+        .field("f", &Holder::f)
+        .field("b", &Holder::b)
+        .field("s", &Holder::s)
+        .field("other", &Holder::other)
+        .field("peer", &Holder::peer)
+        .field("prefab", &Holder::prefab)
+        .field("list", &Holder::list)
+        .handler("Poke", &Holder::Poke)
+        .handler("PokeWith", &Holder::PokeWith);
+  }
+  void Poke() { ++n; }
+  void PokeWith(int v) { n += v; }
+};
+
+void write(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+struct BadFile {
+  const char* name;
+  const char* scene;
+  const char* message;
+};
+
+class SceneFiles : public ::testing::TestWithParam<BadFile> {
+ protected:
+  std::filesystem::path assets = test::freshTempDir("assets");
+  void TearDown() override { std::filesystem::remove_all(assets); }
+  std::unique_ptr<test::TestGame> game() {
+    write(assets / "templates/shot.json", R"({ "name": "Shot" })");
+    auto g = std::make_unique<test::TestGame>(
+        test::TestGameOptions{.assets = assets, .registerGame = false});
+    g->engine().registry().add<Holder>("Holder");
+    return g;
+  }
+};
+
+TEST_P(SceneFiles, FaultIsRefusedWithWhereAndWhat) {
+  write(assets / "scenes/Bad.json", GetParam().scene);
+  auto g = game();
+  try {
+    g->engine().scenes().scene("Bad");
+    FAIL() << "accepted";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFiles,
+    ::testing::Values(
+        BadFile{"UnknownObjectField", R"({"objects": [{"name": "A", "colour": 1}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"colour\": unknown field"},
+        BadFile{"UnknownSetting",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "nope": 1}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"nope\": unknown field of Holder"},
+        BadFile{"WrongType",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "n": "3"}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"n\": expected an integer, got a "
+                "string"},
+        BadFile{"FloatForInteger",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "n": 1.5}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"n\": expected an integer, got a "
+                "number"},
+        BadFile{"WrongTypeInList",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "list": [1, true]}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"list\": expected an integer, got a "
+                "boolean"},
+        BadFile{"MissingTemplate",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "prefab": "ghost"}]}]})",
+                "no template named \"ghost\" (assets/templates/ghost.json)"},
+        BadFile{"DanglingReference",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "Nobody"}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"other\": no object named \"Nobody\" "
+                "in this file"},
+        BadFile{"ReferenceOfTheWrongKind",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "peer": "B"}]},
+                                {"name": "B"}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"peer\": object \"B\" has no "
+                "component of the right kind"},
+        BadFile{"UnknownComponentType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                "assets/scenes/Bad.json: object \"A\": unknown component type \"Nope\""},
+        BadFile{"DuplicateName", R"({"objects": [{"name": "A"}, {"name": "A"}]})",
+                "assets/scenes/Bad.json: object \"A\": the name is used twice in this file"},
+        BadFile{"UnknownHandler",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder"},
+                   {"type": "Button", "onClick": {"target": "A", "handler": "Nope"}}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"onClick\": object \"A\" has no "
+                "handler \"Nope\""},
+        BadFile{"HandlerArgumentMissing",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder"},
+                   {"type": "Button", "onClick": {"target": "A", "handler": "PokeWith"}}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"onClick\": handler \"PokeWith\" "
+                "takes an integer \"arg\""},
+        BadFile{"MissingPicture",
+                R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "ghost"}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"sprite\": no picture named \"ghost\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFiles, InvalidJsonNamesTheFile) {
+  write(assets / "scenes/Bad.json", "{ \"objects\": [ ");
+  auto g = game();
+  try {
+    g->engine().scenes().scene("Bad");
+    FAIL() << "accepted";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("assets/scenes/Bad.json: not valid JSON"), std::string::npos);
+  }
+}
+
+TEST_F(SceneFiles, SettingsReferencesAndHandlersReachTheObjects) {
+  write(assets / "scenes/Good.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "Holder", "n": 2, "f": 0.5, "b": true, "s": "hi",
+                                  "other": "B", "peer": "B", "prefab": "shot", "list": [1, 2]}]},
+    {"name": "B", "components": [{"type": "Holder"}, {"type": "RectTransform"},
+                                 {"type": "Button", "onClick": {"target": "B", "handler": "PokeWith", "arg": 7}}]}
+  ]})");
+  auto g = game();
+  g->load("Good");
+  auto* a = g->find<Holder>("A");
+  auto* b = g->find<Holder>("B");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->n, 2);
+  EXPECT_FLOAT_EQ(a->f, 0.5f);
+  EXPECT_TRUE(a->b);
+  EXPECT_EQ(a->s, "hi");
+  EXPECT_EQ(a->other, g->object("B"));
+  EXPECT_EQ(a->peer, b);
+  ASSERT_NE(a->prefab, nullptr);
+  EXPECT_EQ(a->prefab->name(), "shot");
+  EXPECT_EQ(a->list, (std::vector<int>{1, 2}));
+  g->find<Button>("B")->onClick();
+  EXPECT_EQ(b->n, 7);
+}
+
+}  // namespace
+}  // namespace rr

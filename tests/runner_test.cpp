@@ -1,0 +1,156 @@
+// The headless runner as a user runs it: command line, input script, dump and exit status.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/test_game.h"
+
+namespace rr {
+namespace {
+
+struct Run {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the game binary with the arguments, over the given assets folder.
+Run runGame(const std::string& args, const std::filesystem::path& assets) {
+  auto dir = test::freshTempDir("run");
+  std::string errFile = (dir / "stderr.txt").string();
+  std::string cmd = "RR_ASSETS='" + assets.string() + "' SDL_AUDIODRIVER=dummy '" RR_BINARY "' " +
+                    args + " 2>'" + errFile + "'";
+  Run r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::ifstream e(errFile);
+  r.err.assign(std::istreambuf_iterator<char>(e), {});
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+std::filesystem::path fixture() { return std::filesystem::path(RR_SOURCE_DIR) / "tests/fixtures/runner"; }
+
+class Runner : public ::testing::Test {
+ protected:
+  std::filesystem::path data = test::freshTempDir("runner-data");
+  void TearDown() override { std::filesystem::remove_all(data); }
+  std::string common() { return "--headless --data-dir '" + data.string() + "' --scene Menu "; }
+  std::string script(const std::string& text) {
+    auto f = data / "script.txt";
+    std::ofstream(f) << text;
+    return f.string();
+  }
+};
+
+TEST_F(Runner, DumpDescribesTheRun) {
+  Run r = runGame(common() + "--frames 10 --set NAME=roach --set LIVES=3 --dump -", fixture());
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto d = nlohmann::json::parse(r.out);
+  EXPECT_EQ(d["frame"], 10);
+  EXPECT_EQ(d["active_scene"], "Menu");
+  EXPECT_EQ(d["loaded_scenes"], nlohmann::json::array({"Menu"}));
+  EXPECT_EQ(d["quit"], false);
+  EXPECT_EQ(d["settings"]["NAME"], "roach");
+  EXPECT_EQ(d["settings"]["LIVES"], 3);
+  EXPECT_EQ(d["labels"]["TITLE"], "Menu");
+  EXPECT_EQ(d["buttons"]["BUTTON_GO"]["clickable"], true);
+  EXPECT_EQ(d["buttons"]["BUTTON_GO"]["sprite"], "white");
+  EXPECT_EQ(d["objects"]["TITLE"]["active"], true);
+  EXPECT_TRUE(d["tags"].is_object());
+  EXPECT_TRUE(d["sounds"].is_object());
+  EXPECT_TRUE(d["playing"].is_array());
+  EXPECT_TRUE(d["log"].is_array());
+}
+
+TEST_F(Runner, SameOptionsAndScriptGiveTheSameDump) {
+  std::string s = script("0 down 360 200\n3 move 400 220\n5 up\n");
+  std::string args = common() + "--frames 8 --input '" + s + "' --dump -";
+  Run a = runGame(args, fixture());
+  std::filesystem::remove(data / "settings.db");
+  Run b = runGame(args, fixture());
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(Runner, BackKeyFromTheScriptEndsTheRunWhenTheGameQuits) {
+  std::string s = script("# quit at once\n2 quit\n");
+  Run r = runGame(common() + "--frames 100 --input '" + s + "' --dump -", fixture());
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto d = nlohmann::json::parse(r.out);
+  EXPECT_EQ(d["frame"], 3);
+  EXPECT_EQ(d["quit"], true);
+}
+
+struct BadLine {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+class RunnerScript : public Runner, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(RunnerScript, MalformedLineIsRefusedWithItsNumber) {
+  std::string s = script(GetParam().text);
+  Run r = runGame(common() + "--frames 5 --input '" + s + "'", fixture());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(s + ":" + GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerScript,
+    ::testing::Values(BadLine{"UnknownCommand", "0 up\n1 jump\n", "2: unknown command \"jump\""},
+                      BadLine{"MissingArgument", "0 down 10\n", "1: \"down\" takes 2 argument(s)"},
+                      BadLine{"NotANumber", "# c\n\n0 move ten 3\n", "3: \"ten\" is not a number"},
+                      BadLine{"BadFrame", "x up\n", "1: the first word must be a frame number"},
+                      BadLine{"StickOutOfRange", "0 stick 2 0\n", "1: stick values run from -1 to 1"},
+                      BadLine{"UnknownButton", "0 press north\n", "1: the buttons are west and south"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Runner, ClickOnAMissingObjectStopsWithStatusTwo) {
+  std::string s = script("1 click NOTHING\n");
+  Run r = runGame(common() + "--frames 5 --input '" + s + "'", fixture());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no active UI object named \"NOTHING\""), std::string::npos) << r.err;
+}
+
+TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
+  auto assets = test::freshTempDir("bad-assets");
+  std::filesystem::copy(fixture(), assets, std::filesystem::copy_options::recursive);
+  std::ofstream(assets / "scenes/Broken.json") << R"({"objects": [{"name": "X", "spin": 3}]})";
+  Run r = runGame(common() + "--frames 1", assets);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("assets/scenes/Broken.json: object \"X\", field \"spin\": unknown field"),
+            std::string::npos)
+      << r.err;
+  std::filesystem::remove_all(assets);
+}
+
+TEST_F(Runner, BadCommandLineStopsWithStatusTwo) {
+  for (const char* args : {"--frames many", "--size 720", "--set NOVALUE", "--bogus"}) {
+    Run r = runGame(common() + args, fixture());
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_FALSE(r.err.empty()) << args;
+  }
+}
+
+TEST_F(Runner, HelpAndVersionAnswer) {
+  Run h = runGame("--help", fixture());
+  EXPECT_EQ(h.status, 0);
+  EXPECT_NE(h.out.find("--input FILE"), std::string::npos);
+  Run v = runGame("--version", fixture());
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out.rfind("roach-reveal ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace rr

@@ -1,0 +1,111 @@
+#include "tests/support/test_game.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "game/registry.h"
+#include "platform/backends/sdl/sdl_backend.h"
+
+namespace rr::test {
+
+std::filesystem::path gameAssets() { return std::filesystem::path(RR_SOURCE_DIR) / "assets"; }
+
+std::filesystem::path freshTempDir(const std::string& hint) {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("rr-test-" + hint + "-" + std::to_string(::getpid()) + "-" +
+              std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TestGame::TestGame(TestGameOptions options) {
+  dataDir_ = options.dataDir;
+  if (dataDir_.empty()) {
+    dataDir_ = freshTempDir("data");
+    ownDataDir_ = true;
+  }
+  auto audio = std::make_unique<SimulatedAudio>();
+  audio_ = audio.get();
+  auto input = std::make_unique<ProgrammableInput>();
+  input_ = input.get();
+  Devices devices;
+  devices.audio = std::move(audio);
+  devices.input = std::move(input);
+  devices.clock = std::make_unique<VirtualClock>();
+  devices.images = makeSdlImageCodec();
+  EngineConfig config;
+  config.assetsDir = options.assets.empty() ? gameAssets() : options.assets;
+  config.dataDir = dataDir_;
+  config.seed = options.seed;
+  config.echoLog = false;
+  // The log exists only once the engine does; the offscreen video gets it afterwards.
+  devices.video = std::make_unique<NullVideo>(options.screenWidth, options.screenHeight);
+  engine_ = std::make_unique<Engine>(std::move(config), std::move(devices));
+  if (options.draw) {
+    // Swapped in after construction so the device can log through the engine.
+    engine_->replaceVideo(makeOffscreenVideo(options.screenWidth, options.screenHeight,
+                                             engine_->log(), true));
+  }
+  auto perms = std::make_unique<FakePermissions>();
+  permissions_ = perms.get();
+  engine_->services().setPermissions(std::move(perms));
+  if (options.registerGame) registerGame(engine_->registry());
+  for (auto& [key, value] : options.settings) {
+    if (auto* i = std::get_if<int32_t>(&value))
+      engine_->store().setInt(key, *i);
+    else
+      engine_->store().setString(key, std::get<std::string>(value));
+  }
+  if (!options.settings.empty()) engine_->store().save();
+}
+
+TestGame::TestGame(const std::string& scene, TestGameOptions options) : TestGame(std::move(options)) {
+  load(scene);
+}
+
+TestGame::~TestGame() {
+  engine_.reset();
+  if (ownDataDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+}
+
+Scene& TestGame::load(const std::string& scene) { return world().loadSceneNow(scene); }
+
+void TestGame::frame(int n) {
+  for (int i = 0; i < n; ++i) engine_->frame();
+}
+
+void TestGame::click(const std::string& objectName) {
+  SceneObject* o = object(objectName);
+  auto* rt = o ? o->getComponent<RectTransform>() : nullptr;
+  if (!rt) throw std::runtime_error("no UI object named " + objectName);
+  RectF r = ui::screenRect(*rt);
+  input().mouseHeld = true;
+  input().mousePosition = {r.x + r.w / 2, r.y + r.h / 2};
+  frame();
+  input().mouseHeld = false;
+  frame();
+}
+
+SceneObject* TestGame::object(const std::string& name) const {
+  for (auto& o : engine_->world().objects())
+    if (o->name() == name && !o->destroyPending()) return o.get();
+  return nullptr;
+}
+
+std::vector<std::string> TestGame::loadedScenes() const {
+  std::vector<std::string> out;
+  for (Scene* s : engine_->world().loadedScenes()) out.push_back(s->name());
+  return out;
+}
+
+std::string TestGame::activeScene() const {
+  Scene* s = engine_->world().activeScene();
+  return s ? s->name() : std::string();
+}
+
+}  // namespace rr::test
