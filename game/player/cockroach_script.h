@@ -132,7 +132,8 @@ class CockroachScript : public Behaviour {
   void writeStatus();
   void writeScore();
   void animate();
-  void showGraceAndOverlays();
+  void showGrace();      // the damage overlay and the blink
+  void showExtraLife();  // the overlay after an extra life has been spent
   // reveal_mask.cpp
   void setUpMask();
   void stageClearDispatch();

@@ -1,0 +1,97 @@
+// What the cockroach does with the objects it touches: points and items are collected, obstacles,
+// enemies, enemy blocks and enemy bullets cost hit points, with a grace period after each hit and
+// the extra lives as a reserve.
+#include <algorithm>
+#include <string_view>
+
+#include "game/audio/sound_player_script.h"
+#include "game/entities/enemy1_script.h"
+#include "game/entities/enemy2_script.h"
+#include "game/entities/enemy_block_script.h"
+#include "game/entities/item_script.h"
+#include "game/flow/main_game_script.h"
+#include "game/player/cockroach_script.h"
+#include "platform/engine.h"
+
+namespace rr {
+
+namespace {
+
+constexpr int32_t kGraceTicks = 60;
+constexpr int32_t kPickupScore = 100;
+
+void takeAway(Engine& engine, BoxCollider& collider) {
+  collider.setEnabled(false);
+  engine.world().destroy(&collider.object());
+}
+
+}  // namespace
+
+void CockroachScript::onTriggerContact(BoxCollider& other) {
+  if (!SCRIPT_MAIN_GAME) return;
+  if (SCRIPT_MAIN_GAME->STOP || SCRIPT_MAIN_GAME->PAUSE || boolIsInitail) return;
+
+  SceneObject& o = other.object();
+  SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER;
+  const std::string& tag = o.tag();
+
+  if (tag == "Point") {
+    takeAway(engine(), other);
+    SCRIPT_MAIN_GAME->addScore(kPickupScore);
+    if (sound) sound->PlaySoundOrb();
+  } else if (tag == "Obstacle") {
+    // It goes on moving across the field but touches nothing any more.
+    other.setEnabled(false);
+    damage();
+  } else if (tag == "Enemy") {
+    if (auto* e = o.getComponent<Enemy1Script>()) e->enemyDead();
+    if (auto* e = o.getComponent<Enemy2Script>()) e->enemyDead();
+    damage();
+  } else if (tag == "Bullet_Enemy") {
+    takeAway(engine(), other);
+    damage();
+  } else if (tag == "Enemy_Block") {
+    if (auto* e = o.getComponent<EnemyBlockScript>()) e->enemyDead();
+    damage();
+  } else if (tag == "Item") {
+    if (auto* item = o.getComponent<ItemScript>()) item->itemDead();
+    takeAway(engine(), other);
+    SCRIPT_MAIN_GAME->addScore(kPickupScore);
+    if (sound) sound->PlaySoundOrb();
+    floatHP = std::min(floatHP + 1, floatMaxHP);
+  }
+}
+
+void CockroachScript::damage() {
+  SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER;
+  if (intDamageTime > 0) {
+    if (sound) sound->PlaySoundHit();
+    return;
+  }
+
+  floatHP -= 1;
+  if (floatHP > 0) {
+    if (sound) sound->PlaySoundHit();
+    intDamageTime = kGraceTicks;
+    return;
+  }
+
+  floatHP = 0;
+  SettingsStore& store = engine().store();
+  int32_t lives = store.getInt("COIN1UP", 0);
+  if (lives <= 0) {
+    if (UI_STATUS) UI_STATUS->setText("OH! NO");
+    if (sound) sound->PlaySoundDead();
+    SCRIPT_MAIN_GAME->GameOver();
+    return;
+  }
+
+  floatHP = floatMaxHP;
+  store.setInt("COIN1UP", lives - 1);
+  store.save();
+  if (sound) sound->PlaySoundHit();
+  intDamageTime = kGraceTicks;
+  intCoin1UPTime = kGraceTicks;
+}
+
+}  // namespace rr
