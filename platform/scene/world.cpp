@@ -33,6 +33,7 @@ World::World(Engine& engine) : engine_(engine) {
   keptScene_ = std::make_unique<Scene>();
   keptScene_->name_ = "DontDestroyOnLoad";
   keptScene_->handle_ = -1;
+  keptScene_->world_ = this;
 }
 
 World::~World() {
@@ -199,6 +200,7 @@ Scene& World::loadSceneNow(const std::string& name) {
   auto scene = std::make_unique<Scene>();
   scene->name_ = name;
   scene->handle_ = nextHandle_++;
+  scene->world_ = this;
   Scene& ref = *scene;
   scenes_.push_back(std::move(scene));
   std::vector<SceneObject*> all;

@@ -18,14 +18,19 @@ class Engine;
 class Template;
 class SceneLibrary;
 
+class World;
+
 class Scene {
  public:
   const std::string& name() const { return name_; }
   int handle() const { return handle_; }
   bool unloading() const { return unloading_; }
+  // The world the scene is loaded in (static scene-loaded handlers reach the scenes through it).
+  World& world() const { return *world_; }
 
  private:
   friend class World;
+  World* world_ = nullptr;
   std::string name_;
   int handle_ = 0;
   bool unloading_ = false;
