@@ -1,9 +1,12 @@
+#include "game/audio/music_player_script.h"
+#include "game/audio/sound_player_script.h"
 #include "platform/scene/registry.h"
 
 namespace rr {
 
 void registerAudio(Registry& registry) {
-  (void)registry;
+  registry.add<MusicPlayerScript>("MusicPlayerScript");
+  registry.add<SoundPlayerScript>("SoundPlayerScript");
 }
 
 }  // namespace rr

@@ -83,7 +83,6 @@ class MainGameScript : public Behaviour {
   void requestStage(bool& flag, const char* unlockKey);
   void showSoundFace(bool on);
   void clearSelection();
-  bool interstitialHoldsBack() const;
 
   // ---- fields, in declared order ----
   bool RESET_DATA = false;

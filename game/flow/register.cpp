@@ -1,9 +1,10 @@
+#include "game/flow/main_game_script.h"
 #include "platform/scene/registry.h"
 
 namespace rr {
 
 void registerFlow(Registry& registry) {
-  (void)registry;
+  registry.add<MainGameScript>("MainGameScript");
 }
 
 }  // namespace rr

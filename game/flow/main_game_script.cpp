@@ -1,0 +1,312 @@
+#include "game/flow/main_game_script.h"
+
+#include <string>
+
+#include "game/audio/music_player_script.h"
+#include "game/audio/sound_player_script.h"
+#include "game/player/cockroach_script.h"
+#include "game/player/cursor_conversion.h"
+#include "platform/engine.h"
+#include "platform/ui/ui.h"
+
+namespace rr {
+
+namespace {
+
+// Saved keys.
+constexpr const char* kInitial = "INITIAL";
+constexpr const char* kScore = "SCORE";
+constexpr const char* kHiScore = "HI_SCORE";
+constexpr const char* kLevel = "LEVEL";
+constexpr const char* kMode = "MODE";
+constexpr const char* kSound = "SOUND";
+constexpr const char* kUnlockKeys[6] = {"UNLOCK_STAGE_1", "UNLOCK_STAGE_2", "UNLOCK_STAGE_3",
+                                        "UNLOCK_STAGE_4", "UNLOCK_STAGE_5", "UNLOCK_STAGE_6"};
+constexpr const char* kStageButtons[6] = {"BUTTON_STAGE_1", "BUTTON_STAGE_2", "BUTTON_STAGE_3",
+                                          "BUTTON_STAGE_4", "BUTTON_STAGE_5", "BUTTON_STAGE_6"};
+constexpr const char* kStageScenes[6] = {"Stage1", "Stage2", "Stage3",
+                                         "Stage4", "Stage5", "Stage6"};
+
+constexpr const char* kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
+
+}  // namespace
+
+void MainGameScript::describe(ComponentInfo& info) {
+  info.field("RESET_DATA", &MainGameScript::RESET_DATA)
+      .field("CLEAR_DATA", &MainGameScript::CLEAR_DATA)
+      .field("UI_INFO", &MainGameScript::UI_INFO)
+      .field("UI_SHARE_HI_SCORE", &MainGameScript::UI_SHARE_HI_SCORE)
+      .field("SPRITE_BUTTON_SOUND_ON", &MainGameScript::SPRITE_BUTTON_SOUND_ON)
+      .field("SPRITE_BUTTON_SOUND_OFF", &MainGameScript::SPRITE_BUTTON_SOUND_OFF)
+      .field("SPRITE_BUTTON_PLAY_GAME", &MainGameScript::SPRITE_BUTTON_PLAY_GAME)
+      .field("SPRITE_BUTTON_PAUSE_GAME", &MainGameScript::SPRITE_BUTTON_PAUSE_GAME)
+      .field("SPRITE_BUTTON_STAGES", &MainGameScript::SPRITE_BUTTON_STAGES)
+      .field("TRANSFROM_CANVAS", &MainGameScript::TRANSFROM_CANVAS)
+      .field("TRANSFROM_TOUCH_AREA", &MainGameScript::TRANSFROM_TOUCH_AREA)
+      .field("SCRIPT_COCKROACH", &MainGameScript::SCRIPT_COCKROACH)
+      .field("SCREEN_W", &MainGameScript::SCREEN_W)
+      .field("SCREEN_H", &MainGameScript::SCREEN_H)
+      .field("MUSIC_PLAYER", &MainGameScript::MUSIC_PLAYER)
+      .field("SOUND_PLAYER", &MainGameScript::SOUND_PLAYER)
+      .field("BUTTON_REWARD", &MainGameScript::BUTTON_REWARD)
+      .handler("OnButtonPlayPressed", &MainGameScript::OnButtonPlayPressed)
+      .handler("OnButtonRestartPressed", &MainGameScript::OnButtonRestartPressed)
+      .handler("OnButtonClosePressed", &MainGameScript::OnButtonClosePressed)
+      .handler("OnButtonSharePressed", &MainGameScript::OnButtonSharePressed)
+      .handler("OnButtonSoundPressed", &MainGameScript::OnButtonSoundPressed)
+      .handler("OnButtonPausePressed", &MainGameScript::OnButtonPausePressed)
+      .handler("OnButtonRewardPressed", &MainGameScript::OnButtonRewardPressed)
+      .handler("OnButtonStagePressed", &MainGameScript::OnButtonStagePressed);
+}
+
+// ---- lifecycle ----
+
+void MainGameScript::onCreated() {
+  // One frame tick lasts 1/40 s wherever the machine keeps up; timings count ticks.
+  engine().services().setTargetFrameRate(40);
+  engine().services().setVSyncCount(0);
+}
+
+void MainGameScript::onStart() {
+  applySavedState();
+  updateUnlockStage();
+
+  Services& services = engine().services();
+  if (UI_INFO)
+    UI_INFO->setText(UI_INFO->text() + std::to_string(services.screenWidth()) + " " +
+                     std::to_string(services.screenHeight()) + "\n");
+  if (UI_SHARE_HI_SCORE)
+    UI_SHARE_HI_SCORE->setText("HI-SCORE\n" + std::to_string(engine().store().getInt(kHiScore, 0)));
+
+  floatTimeDelay = 0;
+  STOP = false;
+  PAUSE = false;
+  boolIsOver = false;
+  boolIsStage1 = boolIsStage2 = boolIsStage3 = false;
+  boolIsStage4 = boolIsStage5 = boolIsStage6 = false;
+
+  showSoundFace(engine().store().getInt(kSound, 0) == 1);
+
+  // The answer is not awaited; a refusal only means the request is made again next scene.
+  Permissions& permissions = services.permissions();
+  if (!permissions.has(kStoragePermission)) permissions.request(kStoragePermission);
+
+  // The ad controller (the object that survives scene switches) has no class in the game yet, so
+  // there is nothing to look up: SCRIPT_ADMOB stays null, no ads are requested, the banner is left
+  // alone, Play and Restart are never held back and the reward button is not touched.
+  SCRIPT_ADMOB = nullptr;
+}
+
+void MainGameScript::onTick() {
+  World& world = engine().world();
+  Scene* active = world.activeScene();
+  const std::string activeName = active ? active->name() : std::string();
+
+  // Reward button and banner: only with an ad controller (see onStart).
+
+  // The interstitial decision. Scenes other than the title and game over never show one; in those
+  // two it stays open until an interstitial has loaded, which needs the ad controller.
+  if (!boolIsInterstitalShowed && activeName != "Intro" && activeName != "Over")
+    boolIsInterstitalShowed = true;
+
+  if (engine().input().backKeyDown()) {
+    if (activeName == "Intro")
+      engine().services().quit();
+    else
+      sceneSwitch("Intro");
+    return;
+  }
+
+  if (!boolIsOver && !boolIsStage1 && !boolIsStage2 && !boolIsStage3 && !boolIsStage4 &&
+      !boolIsStage5 && !boolIsStage6)
+    return;
+  floatTimeDelay -= 1.0f;
+  if (floatTimeDelay > 0) return;
+  floatTimeDelay = 0;
+  if (boolIsOver) sceneSwitch("Over");
+  const bool requested[6] = {boolIsStage1, boolIsStage2, boolIsStage3,
+                             boolIsStage4, boolIsStage5, boolIsStage6};
+  for (int i = 0; i < 6; ++i)
+    if (requested[i]) sceneSwitch(kStageScenes[i]);
+}
+
+void MainGameScript::onDestroyed() { engine().log().write("Destroy"); }
+
+// ---- saved state and score ----
+
+void MainGameScript::firstRunReset() {
+  SettingsStore& store = engine().store();
+  store.setInt(kInitial, 1);
+  store.setInt(kScore, 0);
+  store.setInt(kMode, 0);
+  store.setInt(kLevel, 0);
+  store.setInt(kHiScore, 0);
+  store.setInt(kSound, 1);
+  store.setInt(kUnlockKeys[0], 1);
+  for (int i = 1; i < 6; ++i) store.setInt(kUnlockKeys[i], 0);
+  store.save();
+}
+
+void MainGameScript::applySavedState() {
+  SettingsStore& store = engine().store();
+  if (!store.hasKey(kInitial)) firstRunReset();
+  if (RESET_DATA) firstRunReset();
+  if (CLEAR_DATA) {
+    store.setInt(kScore, 0);
+    store.setInt(kLevel, 0);
+    if (!store.hasKey(kHiScore)) store.setInt(kHiScore, 0);
+    store.save();
+  }
+  intScore = store.getInt(kScore, 0);
+  intHiScore = store.getInt(kHiScore, 0);
+}
+
+void MainGameScript::addScore(int32_t intAddScore) {
+  // Widened so that a large amount cannot overflow before the cap applies.
+  const int64_t sum = int64_t{intScore} + intAddScore;
+  intScore = sum < kMaxScore ? static_cast<int32_t>(sum) : kMaxScore;
+  if (intScore >= intHiScore) intHiScore = intScore;
+  SettingsStore& store = engine().store();
+  store.setInt(kScore, intScore);
+  store.setInt(kHiScore, intHiScore);
+  store.save();
+}
+
+// ---- end of a run ----
+
+void MainGameScript::GameOver() {
+  STOP = true;
+  boolIsOver = true;
+  floatTimeDelay = kTransitionTicks;
+  if (MUSIC_PLAYER) MUSIC_PLAYER->StopMusic();
+}
+
+void MainGameScript::requestStage(bool& flag, const char* unlockKey) {
+  STOP = true;
+  flag = true;
+  floatTimeDelay = kTransitionTicks;
+  if (MUSIC_PLAYER) MUSIC_PLAYER->StopMusic();
+  engine().store().setInt(unlockKey, 1);
+  engine().store().save();
+}
+
+void MainGameScript::Stage1() { requestStage(boolIsStage1, kUnlockKeys[0]); }
+void MainGameScript::Stage2() { requestStage(boolIsStage2, kUnlockKeys[1]); }
+void MainGameScript::Stage3() { requestStage(boolIsStage3, kUnlockKeys[2]); }
+void MainGameScript::Stage4() { requestStage(boolIsStage4, kUnlockKeys[3]); }
+void MainGameScript::Stage5() { requestStage(boolIsStage5, kUnlockKeys[4]); }
+void MainGameScript::Stage6() { requestStage(boolIsStage6, kUnlockKeys[5]); }
+
+// ---- stages and the reveal ----
+
+void MainGameScript::updateUnlockStage() {
+  World& world = engine().world();
+  SceneObject* buttons[6];
+  for (int i = 0; i < 6; ++i) {
+    buttons[i] = world.findByName(kStageButtons[i]);
+    if (!buttons[i]) return;  // not the stage-select scene
+  }
+  auto dress = [](SceneObject* o, const SpriteRef& face, bool clickable) {
+    if (auto* image = o->getComponent<Image>()) image->setSprite(face);
+    if (auto* button = o->getComponent<Button>()) button->interactable = clickable;
+  };
+  for (int i = 0; i < 6; ++i) dress(buttons[i], SPRITE_BUTTON_STAGES[i + 1], true);
+  SettingsStore& store = engine().store();
+  for (int i = 0; i < 6; ++i)
+    if (store.getInt(kUnlockKeys[i], i == 0 ? 1 : 0) == 0)
+      dress(buttons[i], SPRITE_BUTTON_STAGES[0], false);
+}
+
+void MainGameScript::OnButtonStagePressed(int32_t intIndex) {
+  // Stage 1 also for any number outside 2..6.
+  const int stage = (intIndex >= 2 && intIndex <= 6) ? intIndex : 1;
+  sceneSwitch(kStageScenes[stage - 1]);
+}
+
+void MainGameScript::updateStageProgress(int32_t intTarget, int32_t intMaxTarget) {
+  SceneObject* bar = engine().world().findByName("STAGE_PROGRESS");
+  if (!bar) return;
+  if (auto* slider = bar->getComponent<Slider>())
+    slider->setValue(static_cast<float>(intTarget) / static_cast<float>(intMaxTarget));
+}
+
+void MainGameScript::PointMask(float x, float y) {
+  Services& services = engine().services();
+  auto cursor = fieldToCursor(TRANSFROM_CANVAS, TRANSFROM_TOUCH_AREA, services.screenWidth(),
+                              services.screenHeight(), Vec2{x, y});
+  if (!cursor) return;
+  if (SCRIPT_COCKROACH) SCRIPT_COCKROACH->PointMask(*cursor);
+}
+
+// ---- buttons ----
+
+// Play and Restart wait while an undecided interstitial has loaded (it shows on the next tick).
+// Interstitials come from the ad controller; without one nothing ever loads and they act at once.
+void MainGameScript::OnButtonPlayPressed() { sceneSwitch("Stage"); }
+
+void MainGameScript::OnButtonRestartPressed() { sceneSwitch("Intro"); }
+
+void MainGameScript::OnButtonClosePressed() { engine().services().quit(); }
+
+void MainGameScript::OnButtonSharePressed() { sceneSwitch("Share"); }
+
+void MainGameScript::OnButtonSoundPressed() {
+  SettingsStore& store = engine().store();
+  if (store.getInt(kSound, 0) == 1) {
+    store.setInt(kSound, 0);
+    store.save();
+    if (MUSIC_PLAYER) MUSIC_PLAYER->StopMusic();
+    showSoundFace(false);
+  } else {
+    store.setInt(kSound, 1);
+    store.save();
+    if (MUSIC_PLAYER) MUSIC_PLAYER->PlayCurrentMusic();
+    showSoundFace(true);
+  }
+  clearSelection();
+}
+
+void MainGameScript::OnButtonPausePressed() {
+  PAUSE = !PAUSE;
+  if (SceneObject* o = engine().world().findByName("BUTTON_PAUSE"))
+    if (auto* image = o->getComponent<Image>())
+      image->setSprite(PAUSE ? SPRITE_BUTTON_PLAY_GAME : SPRITE_BUTTON_PAUSE_GAME);
+  clearSelection();
+}
+
+void MainGameScript::OnButtonRewardPressed() {
+  // Rewards come from the ad controller; without one there is nothing to ask.
+}
+
+// ---- helpers ----
+
+void MainGameScript::showSoundFace(bool on) {
+  if (SceneObject* o = engine().world().findByName("BUTTON_SOUND"))
+    if (auto* image = o->getComponent<Image>())
+      image->setSprite(on ? SPRITE_BUTTON_SOUND_ON : SPRITE_BUTTON_SOUND_OFF);
+}
+
+void MainGameScript::clearSelection() {
+  if (auto* events = engine().world().findObjectOfType<EventSystem>()) events->setSelected(nullptr);
+}
+
+// ---- scene switches ----
+
+void MainGameScript::sceneSwitch(const std::string& target) {
+  World& world = engine().world();
+  world.loadSceneAdditive(target);
+  world.addSceneLoadedHandler(&MainGameScript::RemoveScene);
+}
+
+void MainGameScript::RemoveScene(Scene& scene, LoadMode /*mode*/) {
+  World& world = scene.world();
+  // The scene that has just loaded is told apart by identity, not by name: a stage that leads to
+  // itself loads a second scene of the same name, and the old one must still go.
+  for (Scene* loaded : world.loadedScenes())
+    if (loaded != &scene) {
+      world.unloadSceneAsync(*loaded);
+      return;
+    }
+}
+
+}  // namespace rr
