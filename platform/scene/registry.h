@@ -82,6 +82,9 @@ class ComponentInfo {
   std::vector<Field> fields;
   std::vector<Handler> handlers;
   std::unique_ptr<Component> prototype;  // a default instance, for type checks
+  // Optional check of settings that only make sense together, run on the component's JSON once
+  // each of its settings has compiled; it refuses the file through cc.fail (setting cc.field).
+  std::function<void(const nlohmann::json&, CompileContext&)> validate;
 
   // A scene setting stored in a member.
   template <class C, class T>
@@ -119,6 +122,11 @@ class ComponentInfo {
                           C* self = &static_cast<C&>(c);
                           return [self, fn, arg] { (self->*fn)(arg); };
                         }});
+    return *this;
+  }
+
+  ComponentInfo& validator(std::function<void(const nlohmann::json&, CompileContext&)> check) {
+    validate = std::move(check);
     return *this;
   }
 

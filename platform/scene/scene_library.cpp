@@ -118,6 +118,11 @@ ObjectRecipe SceneLibrary::compileObject(const nlohmann::json& j, CompileContext
         if (!f) cc.fail("unknown field of " + cr.info->name);
         cr.setters.push_back(f->compile(v, cc));
       }
+      if (cr.info->validate) {
+        cc.object = r.name;
+        cc.field.clear();
+        cr.info->validate(c, cc);
+      }
       r.components.push_back(std::move(cr));
     }
   }

@@ -1,0 +1,62 @@
+#include "game/entities/bullet_script.h"
+
+#include "game/entities/field_motion.h"
+#include "platform/engine.h"
+
+namespace rr {
+
+void BulletScript::describe(ComponentInfo& info) {
+  info.field("W", &BulletScript::W)
+      .field("H", &BulletScript::H)
+      .field("SPEED_X", &BulletScript::SPEED_X)
+      .field("SPEED_Y", &BulletScript::SPEED_Y)
+      .field("SCREEN_W", &BulletScript::SCREEN_W)
+      .field("SCREEN_H", &BulletScript::SCREEN_H);
+}
+
+void BulletScript::spawnBullet(float floatX1, float floatY1, float floatW, float floatH,
+                               float floatSpeedX, float floatSpeedY, int32_t intScreenW,
+                               int32_t intScreenH, MainGameScript* scriptMainGame) {
+  SCREEN_W = intScreenW;
+  SCREEN_H = intScreenH;
+  W = floatW;
+  H = floatH;
+  floatX = floatX1;
+  floatY = floatY1;
+  SPEED_X = floatSpeedX;
+  SPEED_Y = floatSpeedY;
+  boolIsActive = true;
+  SCRIPT_MAIN_GAME = scriptMainGame;
+  object().setLocalPosition({floatX, floatY, -1.0f});
+}
+
+void BulletScript::onStart() { object().setLocalPosition({floatX, floatY, -1.0f}); }
+
+namespace {
+// Moves along one axis and tells whether the leading side has crossed the edge it moves towards;
+// the bound is the edge moved inwards by half the bullet's size.
+bool moveAndLeave(float& position, float speed, float size, int32_t screen) {
+  if (speed == 0.0f) return false;
+  position -= speed;
+  float half = static_cast<float>(screen) * 0.5f;
+  if (speed > 0.0f) return position < size * 0.5f - half;
+  return position > half - size * 0.5f;
+}
+}  // namespace
+
+void BulletScript::onTick() {
+  if (fieldFrozen(SCRIPT_MAIN_GAME) || !boolIsActive) return;
+  bool leftX = moveAndLeave(floatX, SPEED_X, W, SCREEN_W);
+  bool leftY = moveAndLeave(floatY, SPEED_Y, H, SCREEN_H);
+  if (leftX || leftY) engine().world().destroy(&object());
+  object().setLocalPosition({floatX, floatY, -1.0f});
+}
+
+void BulletScript::onTriggerContact(BoxCollider& other) {
+  if (fieldFrozen(SCRIPT_MAIN_GAME)) return;
+  const SceneObject& hit = other.object();
+  if (hit.compareTag("Obstacle") || hit.compareTag("Enemy_Block"))
+    engine().world().destroy(&object());
+}
+
+}  // namespace rr

@@ -1,0 +1,26 @@
+#include "game/entities/enemy_block_script.h"
+
+#include "game/entities/flyer_logic.h"
+
+namespace rr {
+
+void EnemyBlockScript::describe(ComponentInfo& info) {
+  info.field("SPEED_X", &EnemyBlockScript::SPEED_X)
+      .field("SPEED_Y", &EnemyBlockScript::SPEED_Y)
+      .field("FRAME_DELAY", &EnemyBlockScript::FRAME_DELAY)
+      .field("ANIMATIONS_BLOCK", &EnemyBlockScript::ANIMATIONS_BLOCK);
+}
+
+void EnemyBlockScript::spawnEnemy(float floatX1, float floatX2, float floatY1, float floatY2,
+                                  float floatSpeedX, float floatSpeedY,
+                                  MainGameScript* scriptMainGame) {
+  flyer::spawn(*this, floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY,
+               scriptMainGame);
+}
+
+void EnemyBlockScript::enemyDead() { flyer::dead(*this); }
+void EnemyBlockScript::onStart() { flyer::start(*this); }
+void EnemyBlockScript::onTick() { flyer::tick(*this, ANIMATIONS_BLOCK, /*facesWay=*/true); }
+void EnemyBlockScript::onTriggerContact(BoxCollider&) {}
+
+}  // namespace rr
