@@ -13,19 +13,19 @@
 namespace rr {
 namespace {
 
-struct Run {
+struct RunResult {
   int status = -1;
   std::string out;
   std::string err;
 };
 
 // Runs the game binary with the arguments, over the given assets folder.
-Run runGame(const std::string& args, const std::filesystem::path& assets) {
+RunResult runGame(const std::string& args, const std::filesystem::path& assets) {
   auto dir = test::freshTempDir("run");
   std::string errFile = (dir / "stderr.txt").string();
   std::string cmd = "RR_ASSETS='" + assets.string() + "' SDL_AUDIODRIVER=dummy '" RR_BINARY "' " +
                     args + " 2>'" + errFile + "'";
-  Run r;
+  RunResult r;
   FILE* p = ::popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
   size_t n;
@@ -53,7 +53,7 @@ class Runner : public ::testing::Test {
 };
 
 TEST_F(Runner, DumpDescribesTheRun) {
-  Run r = runGame(common() + "--frames 10 --set NAME=roach --set LIVES=3 --dump -", fixture());
+  RunResult r = runGame(common() + "--frames 10 --set NAME=roach --set LIVES=3 --dump -", fixture());
   ASSERT_EQ(r.status, 0) << r.err;
   auto d = nlohmann::json::parse(r.out);
   EXPECT_EQ(d["frame"], 10);
@@ -75,16 +75,16 @@ TEST_F(Runner, DumpDescribesTheRun) {
 TEST_F(Runner, SameOptionsAndScriptGiveTheSameDump) {
   std::string s = script("0 down 360 200\n3 move 400 220\n5 up\n");
   std::string args = common() + "--frames 8 --input '" + s + "' --dump -";
-  Run a = runGame(args, fixture());
+  RunResult a = runGame(args, fixture());
   std::filesystem::remove(data / "settings.db");
-  Run b = runGame(args, fixture());
+  RunResult b = runGame(args, fixture());
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
 }
 
 TEST_F(Runner, BackKeyFromTheScriptEndsTheRunWhenTheGameQuits) {
   std::string s = script("# quit at once\n2 quit\n");
-  Run r = runGame(common() + "--frames 100 --input '" + s + "' --dump -", fixture());
+  RunResult r = runGame(common() + "--frames 100 --input '" + s + "' --dump -", fixture());
   ASSERT_EQ(r.status, 0) << r.err;
   auto d = nlohmann::json::parse(r.out);
   EXPECT_EQ(d["frame"], 3);
@@ -101,7 +101,7 @@ class RunnerScript : public Runner, public ::testing::WithParamInterface<BadLine
 
 TEST_P(RunnerScript, MalformedLineIsRefusedWithItsNumber) {
   std::string s = script(GetParam().text);
-  Run r = runGame(common() + "--frames 5 --input '" + s + "'", fixture());
+  RunResult r = runGame(common() + "--frames 5 --input '" + s + "'", fixture());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find(s + ":" + GetParam().message), std::string::npos) << r.err;
 }
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Runner, ClickOnAMissingObjectStopsWithStatusTwo) {
   std::string s = script("1 click NOTHING\n");
-  Run r = runGame(common() + "--frames 5 --input '" + s + "'", fixture());
+  RunResult r = runGame(common() + "--frames 5 --input '" + s + "'", fixture());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("no active UI object named \"NOTHING\""), std::string::npos) << r.err;
 }
@@ -127,7 +127,7 @@ TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
   auto assets = test::freshTempDir("bad-assets");
   std::filesystem::copy(fixture(), assets, std::filesystem::copy_options::recursive);
   std::ofstream(assets / "scenes/Broken.json") << R"({"objects": [{"name": "X", "spin": 3}]})";
-  Run r = runGame(common() + "--frames 1", assets);
+  RunResult r = runGame(common() + "--frames 1", assets);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("assets/scenes/Broken.json: object \"X\", field \"spin\": unknown field"),
             std::string::npos)
@@ -137,17 +137,17 @@ TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
 
 TEST_F(Runner, BadCommandLineStopsWithStatusTwo) {
   for (const char* args : {"--frames many", "--size 720", "--set NOVALUE", "--bogus"}) {
-    Run r = runGame(common() + args, fixture());
+    RunResult r = runGame(common() + args, fixture());
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_FALSE(r.err.empty()) << args;
   }
 }
 
 TEST_F(Runner, HelpAndVersionAnswer) {
-  Run h = runGame("--help", fixture());
+  RunResult h = runGame("--help", fixture());
   EXPECT_EQ(h.status, 0);
   EXPECT_NE(h.out.find("--input FILE"), std::string::npos);
-  Run v = runGame("--version", fixture());
+  RunResult v = runGame("--version", fixture());
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out.rfind("roach-reveal ", 0), 0u);
 }
