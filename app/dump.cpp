@@ -38,7 +38,9 @@ nlohmann::json dumpState(Engine& engine) {
     if (auto* s = o->getComponent<Slider>()) sliders[o->name()] = s->value();
     if (active && !o->tag().empty()) tags[o->tag()] = tags.value(o->tag(), 0) + 1;
     if (o->fromSceneFile()) {
+      // UI objects are placed by their rectangle; field objects by their local position.
       Vec3 p = o->localPosition();
+      if (auto* rt = o->getComponent<RectTransform>()) p = {rt->anchoredPosition.x, rt->anchoredPosition.y, p.z};
       objects[o->name()] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"active", active}};
     }
   }
