@@ -1,6 +1,11 @@
 // Box colliders in world space and trigger-begin detection: once per frame, every pair of enabled
 // colliders on active objects that overlaps now and did not at the last check, and is not ignored,
 // gets "contact begun" on both sides' behaviours, one pair after another.
+//
+// Overlap is strict: boxes that only share an edge or a corner do not touch, and a box of zero
+// width or height touches nothing. Objects waiting for their end-of-frame destroy still exist and
+// still touch. Pairs are delivered in creation order of the colliders (the earlier one is side A):
+// A's object's behaviours hear of B's collider first, then B's object's behaviours of A's.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +23,15 @@ class World;
 class BoxCollider : public Component {
  public:
   BoxCollider();
+  // In the object's local units, centred on `offset` from its origin.
   Vec2 size() const { return size_; }
   void setSize(Vec2 s) { size_ = s; }
   Vec2 offset() const { return offset_; }
   void setOffset(Vec2 o) { offset_ = o; }
+  // A switched-off collider touches nothing; switching it on again later starts fresh contacts.
   bool enabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }
+  // Unique over the run, never reused.
   uint64_t uid() const { return uid_; }
   // Axis-aligned bounds in world space (a turned box gives the bounds of its corners).
   RectF worldBounds() const;
@@ -37,16 +45,21 @@ class BoxCollider : public Component {
 
 class Physics {
  public:
-  // Contacts between these two colliders are never reported.
+  // Contacts between these two colliders are never reported (also when asked mid-delivery).
   void ignore(const BoxCollider& a, const BoxCollider& b);
   bool ignored(const BoxCollider& a, const BoxCollider& b) const;
-  // Finds new overlaps and delivers them. A collider switched off while contacts are delivered
-  // touches nothing afterwards, in this frame too.
+  // Finds new overlaps and delivers them. A collider switched off, or an object deactivated,
+  // while contacts are delivered touches nothing afterwards, in this frame too.
   void step(World& world);
+  // Pairs that touched at the last step (for tools and tests).
+  size_t touchingPairs() const { return touching_.size(); }
 
  private:
   using Pair = std::pair<uint64_t, uint64_t>;
   static Pair key(uint64_t a, uint64_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+  // Drops ignore entries whose colliders no longer exist; `live` holds every collider uid, sorted.
+  void forgetIgnored(const std::vector<uint64_t>& live);
+
   std::set<Pair> ignored_;
   std::set<Pair> touching_;
 };

@@ -15,7 +15,11 @@
 namespace rr {
 
 // A rectangle placed in its parent rectangle: the pivot point sits at `anchor` (0..1 of the
-// parent's size, from its lower-left corner) plus `anchoredPosition`, in canvas units.
+// parent's size, from its lower-left corner) plus `anchoredPosition`, in the parent's units.
+// `size` is in the rectangle's own units; the object's local scale (x, y) maps them to the
+// parent's, so a scaled parent scales everything below it. The objects' positions and rotations
+// play no part in UI layout. The parent rectangle is the nearest ancestor with a RectTransform or
+// a Canvas.
 class RectTransform : public Component {
  public:
   Vec2 anchor{0.5f, 0.5f};
@@ -27,7 +31,9 @@ class RectTransform : public Component {
   RectF rect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
 };
 
-// The root of a UI tree. Its rectangle is the reference size in canvas units and spans the screen.
+// The root of a UI tree. Its rectangle is the reference size in canvas units and spans the screen;
+// a RectTransform on the canvas's own object only gives the pivot of the canvas's local
+// coordinates.
 class Canvas : public Component {
  public:
   Vec2 referenceSize{720, 1280};
@@ -70,6 +76,7 @@ class Slider : public Component {
   float minValue = 0;
   float maxValue = 1;
   float value() const { return value_; }
+  // Clamped to [minValue, maxValue]; a value that is not a number reads as minValue.
   void setValue(float v);
   Color background{0.2f, 0.2f, 0.2f, 1};
   Color fill{0.3f, 0.8f, 0.3f, 1};
@@ -80,7 +87,9 @@ class Slider : public Component {
 
 class EventSystem : public Component {
  public:
+  // The selected object, or null when none is selected or it has been destroyed.
   SceneObject* currentSelected() const;
+  // Null clears the selection.
   void setSelected(SceneObject* o);
 
  private:
@@ -99,6 +108,11 @@ struct RaycastResult {
 // canvas, topmost first.
 class GraphicRaycaster : public Component {
  public:
+  // Replaces `results` with the objects below this raycaster's canvas (the canvas object itself
+  // excluded) that are active, carry a RectTransform and an Image or a Text whose raycastTarget
+  // is set, and whose screen rectangle holds the point, edges included. Later siblings and
+  // children draw over earlier ones and come first. An inactive raycaster, or one outside any
+  // canvas, finds nothing.
   void raycast(const PointerEventData& data, std::vector<RaycastResult>& results) const;
 };
 
@@ -108,12 +122,15 @@ namespace ui {
 Canvas* canvasOf(const SceneObject& o);
 // Screen pixels per canvas unit for the canvas of this object (0 without one).
 float scaleFactor(const SceneObject& o);
-// The rectangle's lower-left corner and size in canvas units from the canvas's lower-left corner.
+// The rectangle's lower-left corner and size in canvas units from the canvas's lower-left corner
+// (a mirrored rectangle is given with a positive size). Empty outside any canvas.
 RectF canvasRect(const RectTransform& rt);
 // The same in screen pixels.
 RectF screenRect(const RectTransform& rt);
-// Converts a screen point into the rectangle's local coordinates (origin at its pivot). Fails for
-// a rectangle of zero size or zero scale, or one outside any canvas.
+// Converts a screen point into the rectangle's local coordinates (origin at its pivot, in the
+// rectangle's own units, so divided by its scale). Fails for a rectangle of zero width or height,
+// of zero scale, or one outside any canvas (or on a zero-width screen); `local` is then left
+// untouched.
 bool screenPointToLocal(const RectTransform& rt, Vec2 screenPoint, Vec2& local);
 }  // namespace ui
 

@@ -1,0 +1,229 @@
+// Trigger contacts: begun once per overlap, strict overlap, ignored pairs, colliders switched off
+// while contacts are delivered, deterministic order and the world bounds of turned, scaled boxes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/physics/physics.h"
+#include "tests/support/test_game.h"
+
+namespace rr {
+namespace {
+
+std::filesystem::path emptyAssets() {
+  return std::filesystem::path(RR_SOURCE_DIR) / "tests/fixtures/empty";
+}
+
+// Writes "SELF:OTHER" for every contact it hears of, then runs an optional reaction.
+class ContactRecorder : public Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::function<void(BoxCollider&)> react;
+  void onTriggerContact(BoxCollider& other) override {
+    if (log) log->push_back(object().name() + ":" + other.object().name());
+    if (react) react(other);
+  }
+};
+
+class Contacts : public ::testing::Test {
+ protected:
+  Contacts() : game(test::TestGameOptions{.assets = emptyAssets(), .registerGame = false}) {}
+
+  // A unit box at (x, y) with a recorder.
+  BoxCollider& box(const std::string& name, float x, float y, Vec2 size = {1, 1}) {
+    SceneObject& o = game.world().createObject(name);
+    o.setLocalPosition({x, y, 0});
+    BoxCollider& c = o.addComponent<BoxCollider>();
+    c.setSize(size);
+    o.addComponent<ContactRecorder>().log = &log;
+    return c;
+  }
+  ContactRecorder& recorder(BoxCollider& c) { return *c.object().getComponent<ContactRecorder>(); }
+  std::vector<std::string> frame() {
+    log.clear();
+    game.frame();
+    return log;
+  }
+  Physics& physics() { return game.engine().physics(); }
+
+  test::TestGame game;
+  std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(Contacts, BeginOncePerOverlapAndAgainAfterSeparating) {
+  box("A", 0, 0);
+  BoxCollider& b = box("B", 0.5f, 0);
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));
+  EXPECT_EQ(frame(), Log{});  // still overlapping: nothing new
+  b.object().setLocalPosition({0.2f, 0.3f, 0});
+  EXPECT_EQ(frame(), Log{});
+  b.object().setLocalPosition({5, 0, 0});
+  EXPECT_EQ(frame(), Log{});
+  b.object().setLocalPosition({0.5f, 0, 0});
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));
+}
+
+struct Placement {
+  const char* name;
+  Vec2 at;  // of B; A is a unit box at the origin
+  bool touches;
+};
+
+class StrictOverlap : public Contacts, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(StrictOverlap, SharedEdgesDoNotTouch) {
+  box("A", 0, 0);
+  box("B", GetParam().at.x, GetParam().at.y);
+  EXPECT_EQ(frame().size(), GetParam().touches ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, StrictOverlap,
+                         ::testing::Values(Placement{"Inside", {0.99f, 0}, true},
+                                           Placement{"EdgeRight", {1, 0}, false},
+                                           Placement{"EdgeLeft", {-1, 0}, false},
+                                           Placement{"EdgeTop", {0, 1}, false},
+                                           Placement{"Corner", {1, 1}, false},
+                                           Placement{"InsideBelow", {0.5f, -0.99f}, true},
+                                           Placement{"Apart", {3, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Contacts, ZeroSizedBoxTouchesNothing) {
+  box("A", 0, 0);
+  box("B", 0, 0, {0, 1});
+  EXPECT_EQ(frame(), Log{});
+}
+
+TEST_F(Contacts, IgnoredPairGetsNoneOthersStill) {
+  BoxCollider& a = box("A", 0, 0);
+  BoxCollider& b = box("B", 0.5f, 0);
+  box("C", -0.5f, 0);
+  physics().ignore(b, a);
+  EXPECT_TRUE(physics().ignored(a, b));
+  EXPECT_EQ(frame(), (Log{"A:C", "C:A"}));
+}
+
+TEST_F(Contacts, IgnoreAskedDuringDeliveryHoldsForLaterPairs) {
+  BoxCollider& a = box("A", 0, 0);
+  BoxCollider& b = box("B", 0.5f, 0);
+  BoxCollider& c = box("C", 0.6f, 0);  // touches A and B
+  recorder(a).react = [&](BoxCollider& other) {
+    if (&other == &b) physics().ignore(b, c);
+  };
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A", "A:C", "C:A"}));
+}
+
+TEST_F(Contacts, ColliderSwitchedOffByFirstHandlerGetsNoLaterContact) {
+  BoxCollider& player = box("P", 0, 0);
+  BoxCollider& obstacle = box("O", 0.5f, 0);
+  BoxCollider& other = box("X", 0.9f, 0.5f);  // touches both P and O
+  recorder(player).react = [&](BoxCollider& c) {
+    if (&c == &obstacle) obstacle.setEnabled(false);
+  };
+  // Pairs in creation order: (P,O) is delivered; (P,X) as usual; (O,X) no more.
+  EXPECT_EQ(frame(), (Log{"P:O", "O:P", "P:X", "X:P"}));
+  EXPECT_EQ(frame(), Log{});
+  // Switched on again while still overlapping: a fresh contact.
+  recorder(player).react = nullptr;
+  obstacle.setEnabled(true);
+  EXPECT_EQ(frame(), (Log{"P:O", "O:P", "O:X", "X:O"}));
+  (void)other;
+}
+
+TEST_F(Contacts, ObjectDeactivatedDuringDeliveryTouchesNothingMore) {
+  BoxCollider& a = box("A", 0, 0);
+  BoxCollider& b = box("B", 0.5f, 0);
+  box("C", 0.9f, 0.5f);
+  recorder(a).react = [&](BoxCollider& c) {
+    if (&c == &b) b.object().setActive(false);
+  };
+  // B's own side of the pair is not told either: its object is no longer active.
+  EXPECT_EQ(frame(), (Log{"A:B", "A:C", "C:A"}));
+}
+
+TEST_F(Contacts, InactiveObjectsAndDisabledCollidersDoNotTouch) {
+  box("A", 0, 0);
+  BoxCollider& b = box("B", 0.5f, 0);
+  BoxCollider& c = box("C", -0.5f, 0);
+  SceneObject& parent = game.world().createObject("Parent");
+  b.object().setParent(&parent);
+  parent.setActive(false);
+  c.setEnabled(false);
+  EXPECT_EQ(frame(), Log{});
+  parent.setActive(true);
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));
+}
+
+TEST_F(Contacts, PendingDestroyStillTouchesThisFrameAndIsForgottenAfter) {
+  BoxCollider& a = box("A", 0, 0);
+  BoxCollider& b = box("B", 0.5f, 0);
+  box("C", 0.9f, 0.5f);
+  recorder(a).react = [&](BoxCollider& c) {
+    if (&c == &b) game.world().destroy(&b.object());
+  };
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A", "A:C", "C:A", "B:C", "C:B"}));
+  EXPECT_EQ(physics().touchingPairs(), 3u);
+  EXPECT_EQ(frame(), Log{});
+  EXPECT_EQ(physics().touchingPairs(), 1u);  // B is gone with its pairs
+}
+
+TEST_F(Contacts, DeliveredInCreationOrderNotPlaceOrder) {
+  box("X", 2, 0, {3, 1});
+  box("Y", 1, 0, {3, 1});
+  box("Z", 0, 0, {3, 1});  // leftmost, created last
+  EXPECT_EQ(frame(), (Log{"X:Y", "Y:X", "X:Z", "Z:X", "Y:Z", "Z:Y"}));
+}
+
+TEST_F(Contacts, EveryBehaviourOfTheObjectHears) {
+  BoxCollider& a = box("A", 0, 0);
+  a.object().addComponent<ContactRecorder>().log = &log;
+  box("B", 0.5f, 0);
+  EXPECT_EQ(frame(), (Log{"A:B", "A:B", "B:A"}));
+}
+
+// The sweep must find exactly the pairs a check of every pair finds.
+TEST_F(Contacts, SweepFindsTheSamePairsAsCheckingAll) {
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<float> pos(-50, 50), side(0.5f, 6);
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 300; ++i)
+    boxes.push_back(&box("B" + std::to_string(i), pos(rng), pos(rng), {side(rng), side(rng)}));
+  size_t expected = 0;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      RectF p = boxes[i]->worldBounds(), q = boxes[j]->worldBounds();
+      if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) ++expected;
+    }
+  ASSERT_GT(expected, 50u);
+  EXPECT_EQ(frame().size(), 2 * expected);
+  EXPECT_EQ(physics().touchingPairs(), expected);
+}
+
+TEST_F(Contacts, WorldBoundsOfTurnedScaledOffsetBox) {
+  SceneObject& parent = game.world().createObject("Parent");
+  parent.setLocalPosition({10, 0, 0});
+  parent.setLocalScale({2, 2, 1});
+  BoxCollider& c = box("Child", 0, 0, {1, 2});
+  c.setOffset({1, 0});
+  c.object().setParent(&parent);
+  c.object().setLocalRotation(90);
+  // Local box x 0.5..1.5, y -1..1; turned a quarter: x -1..1, y 0.5..1.5; then doubled and moved.
+  RectF r = c.worldBounds();
+  EXPECT_NEAR(r.x, 8, 1e-4);
+  EXPECT_NEAR(r.y, 1, 1e-4);
+  EXPECT_NEAR(r.w, 4, 1e-4);
+  EXPECT_NEAR(r.h, 2, 1e-4);
+}
+
+TEST_F(Contacts, UidsAreUnique) {
+  BoxCollider& a = box("A", 0, 0);
+  BoxCollider& b = box("B", 0, 0);
+  EXPECT_NE(a.uid(), b.uid());
+}
+
+}  // namespace
+}  // namespace rr
