@@ -5,6 +5,7 @@
 //   engine().routines().start(object(), LoadPhoto());
 #pragma once
 
+#include <cmath>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -19,8 +20,10 @@ class World;
 class Routine {
  public:
   struct promise_type {
-    double wakeAt = 0;      // resume once the routine clock reaches this
-    int64_t wakeFrame = 0;  // or once the frame counter reaches this
+    // Resumed once the routine clock has reached wakeAt and the frame counter wakeFrame; every
+    // wait lasts at least until the next frame.
+    double wakeAt = 0;
+    int64_t wakeFrame = 0;
     double* clock = nullptr;
     const int64_t* frame = nullptr;
     Routine get_return_object() {
@@ -59,8 +62,11 @@ struct WaitSeconds {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& p = h.promise();
-    p.wakeAt = *p.clock + seconds;
-    p.wakeFrame = 0;
+    // Whole microseconds: a float such as 0.1f lies a little above 0.1, which would otherwise
+    // cost a whole extra frame when the frame times add up to exactly 0.1 s.
+    double wait = seconds > 0 ? std::round(static_cast<double>(seconds) * 1e6) / 1e6 : 0.0;
+    p.wakeAt = *p.clock + wait;
+    p.wakeFrame = *p.frame + 1;
   }
   void await_resume() const noexcept {}
 };
@@ -69,7 +75,7 @@ struct WaitNextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& p = h.promise();
-    p.wakeAt = 0;
+    p.wakeAt = *p.clock;
     p.wakeFrame = *p.frame + 1;
   }
   void await_resume() const noexcept {}
@@ -79,7 +85,11 @@ class Routines {
  public:
   // Runs the routine's first step at once, inside this call; it is resumed later by resume().
   void start(SceneObject& owner, Routine routine);
-  // Step 4 of the frame: advances the clock and resumes every routine whose wait is over.
+  // Step 4 of the frame: resumes every routine whose wait is over, then moves the routine clock on
+  // by this frame's time and the frame counter by one. So a wait of one frame started during a
+  // frame ends in the next frame, and a wait of 1 s at 1/40 s a frame ends 40 frames later.
+  // Routines whose object is gone or has been asked to go are dropped, unresumed. Routines started
+  // during this call wait for the next frame.
   void resume(World& world, double deltaSeconds);
   size_t count() const { return items_.size(); }
 

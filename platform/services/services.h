@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rr {
@@ -50,7 +52,8 @@ class Services {
   const std::filesystem::path& dataPath() const { return dataPath_; }
   void setDataPath(std::filesystem::path p) { dataPath_ = std::move(p); }
   // Files of the data folder, by a name relative to it. Names that would leave the folder
-  // (absolute, "..") are refused: the query answers false and writes do nothing.
+  // (empty, absolute, "..", or through a link that points outside) are refused: the query
+  // answers false and writes do nothing. No data folder set refuses every name.
   bool fileExists(std::string_view name) const;
   bool deleteFile(std::string_view name);
   // Copies without overwriting an existing target.
@@ -62,11 +65,13 @@ class Services {
 
   LocalDateTime now() const;
   void setClockOverride(std::function<LocalDateTime()> f) { clock_ = std::move(f); }
+  // Name, release and machine of the system, e.g. "Linux 6.1.0-18-amd64 x86_64".
   std::string operatingSystem() const;
 
   std::optional<std::vector<uint8_t>> base64Decode(std::string_view text) const;
 
   Permissions& permissions() { return *permissions_; }
+  // Null restores the desktop permissions (everything granted).
   void setPermissions(std::unique_ptr<Permissions> p);
 
   // Writes the screen as a PNG file of this name in the data folder after the current frame has

@@ -1,0 +1,425 @@
+#include "platform/store/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace rr {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Identifies our files ("RRST") and the layout of their one table.
+constexpr int32_t kApplicationId = 0x52525354;
+constexpr int kSchemaVersion = 1;
+constexpr int kKindInt = 0;
+constexpr int kKindString = 1;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL, "
+    "CHECK ((kind = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647) "
+    "OR (kind = 1 AND typeof(value) = 'text')))";
+
+// What the file's schema must be, object for object (the primary key's index has no SQL).
+struct SchemaObject {
+  std::string type, name, sql;
+  bool hasSql;
+  bool operator==(const SchemaObject&) const = default;
+};
+
+const std::vector<SchemaObject>& expectedSchema() {
+  static const std::vector<SchemaObject> schema = {
+      {"table", "settings", kCreateTable, true},
+      {"index", "sqlite_autoindex_settings_1", "", false},
+  };
+  return schema;
+}
+
+// The file could not be read as a store of ours; it is moved aside.
+struct Damaged {
+  std::string reason;
+};
+
+// Anything else that keeps us from using the file (locked, no permission, disk errors).
+[[noreturn]] void fail(const std::string& what, sqlite3* db) {
+  throw std::runtime_error("settings store: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+bool isDamageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+         primary == SQLITE_ERROR || primary == SQLITE_MISMATCH || primary == SQLITE_SCHEMA;
+}
+
+class Statement {
+ public:
+  Statement() = default;
+  Statement(sqlite3* db, const char* sql) {
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+      rc_ = rc;
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& o) noexcept : stmt_(std::exchange(o.stmt_, nullptr)), rc_(o.rc_) {}
+  Statement& operator=(Statement&& o) noexcept {
+    std::swap(stmt_, o.stmt_);
+    rc_ = o.rc_;
+    return *this;
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+
+  bool ok() const { return stmt_ != nullptr; }
+  int prepareCode() const { return rc_; }
+  sqlite3_stmt* get() const { return stmt_; }
+  // Steps to the end; the statement is reset and its bindings cleared for the next use.
+  int run() {
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    return rc;
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+void closeDb(sqlite3* db) {
+  if (db) sqlite3_close_v2(db);
+}
+using DbHandle = std::unique_ptr<sqlite3, decltype(&closeDb)>;
+
+DbHandle openFile(const fs::path& file) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.string().c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  DbHandle db(raw, &closeDb);
+  if (rc != SQLITE_OK) fail("cannot open " + file.string(), raw);
+  sqlite3_extended_result_codes(raw, 1);
+  // Another copy of the game may be committing at the same moment.
+  sqlite3_busy_timeout(raw, 2000);
+  return db;
+}
+
+// Runs a statement without parameters to the end; returns its result code.
+int execute(sqlite3* db, const char* sql) {
+  Statement s(db, sql);
+  if (!s.ok()) return s.prepareCode();
+  int rc = s.run();
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A pragma or query with one integer answer.
+std::optional<int64_t> queryInt(sqlite3* db, const char* sql, int* rcOut) {
+  Statement s(db, sql);
+  if (!s.ok()) {
+    *rcOut = s.prepareCode();
+    return std::nullopt;
+  }
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_ROW) {
+    *rcOut = rc;
+    return std::nullopt;
+  }
+  *rcOut = SQLITE_OK;
+  return sqlite3_column_int64(s.get(), 0);
+}
+
+std::string columnText(sqlite3_stmt* s, int col) {
+  const unsigned char* p = sqlite3_column_text(s, col);
+  int n = sqlite3_column_bytes(s, col);
+  return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+}
+
+// Throws Damaged for a result code that means the file is not a readable store; runtime_error for
+// the others.
+void check(int rc, sqlite3* db, const char* what) {
+  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
+  if (isDamageCode(rc)) throw Damaged{std::string(what) + ": " + sqlite3_errstr(rc)};
+  fail(what, db);
+}
+
+using Values = std::map<std::string, SettingsStore::Value, std::less<>>;
+
+// Verifies an existing file and reads its settings. A file without any schema object and without
+// our identifiers is a new, empty database.
+Values readStore(sqlite3* db, bool* isEmpty) {
+  {
+    Statement s(db, "PRAGMA integrity_check");
+    check(s.ok() ? SQLITE_OK : s.prepareCode(), db, "integrity check");
+    int rc = sqlite3_step(s.get());
+    check(rc, db, "integrity check");
+    if (rc != SQLITE_ROW) throw Damaged{"integrity check gave no answer"};
+    std::string answer = columnText(s.get(), 0);
+    if (answer != "ok") {
+      // The report runs over several lines; its start is enough for the log.
+      for (char& c : answer)
+        if (c == '\n' || c == '\r') c = ' ';
+      if (answer.size() > 160) answer = answer.substr(0, 160) + "...";
+      throw Damaged{"integrity check failed: " + answer};
+    }
+  }
+
+  std::vector<SchemaObject> schema;
+  {
+    Statement s(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
+    check(s.ok() ? SQLITE_OK : s.prepareCode(), db, "reading the schema");
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      bool hasSql = sqlite3_column_type(s.get(), 2) != SQLITE_NULL;
+      schema.push_back({columnText(s.get(), 0), columnText(s.get(), 1),
+                        hasSql ? columnText(s.get(), 2) : std::string(), hasSql});
+    }
+    check(rc, db, "reading the schema");
+  }
+  int rc = SQLITE_OK;
+  auto appId = queryInt(db, "PRAGMA application_id", &rc);
+  check(rc, db, "reading the application id");
+  auto version = queryInt(db, "PRAGMA user_version", &rc);
+  check(rc, db, "reading the schema version");
+
+  if (schema.empty() && appId == 0 && version == 0) {
+    *isEmpty = true;
+    return {};
+  }
+  *isEmpty = false;
+  if (appId != kApplicationId) throw Damaged{"not a settings file of this game"};
+  if (version != kSchemaVersion) throw Damaged{"unknown schema version " + std::to_string(*version)};
+  if (schema != expectedSchema()) throw Damaged{"unexpected schema"};
+
+  Values values;
+  Statement s(db, "SELECT key, kind, value FROM settings");
+  check(s.ok() ? SQLITE_OK : s.prepareCode(), db, "reading the settings");
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    std::string key = columnText(s.get(), 0);
+    int64_t kind = sqlite3_column_int64(s.get(), 1);
+    int type = sqlite3_column_type(s.get(), 2);
+    if (kind == kKindInt && type == SQLITE_INTEGER) {
+      int64_t v = sqlite3_column_int64(s.get(), 2);
+      if (v < INT32_MIN || v > INT32_MAX) throw Damaged{"integer out of range under key " + key};
+      values.emplace(std::move(key), static_cast<int32_t>(v));
+    } else if (kind == kKindString && type == SQLITE_TEXT) {
+      values.emplace(std::move(key), columnText(s.get(), 2));
+    } else {
+      throw Damaged{"malformed value under key " + key};
+    }
+  }
+  check(rc, db, "reading the settings");
+  return values;
+}
+
+void createSchema(sqlite3* db) {
+  check(execute(db, "BEGIN IMMEDIATE"), db, "creating the store");
+  int rc = execute(db, kCreateTable);
+  const std::string setId = "PRAGMA application_id = " + std::to_string(kApplicationId);
+  if (rc == SQLITE_OK) rc = execute(db, setId.c_str());
+  const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  if (rc == SQLITE_OK) rc = execute(db, setVersion.c_str());
+  if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    execute(db, "ROLLBACK");
+    fail("creating the store", db);
+  }
+}
+
+// WAL keeps the last commit whole through a crash; FULL keeps it through a power loss too.
+void configure(sqlite3* db, Log& log) {
+  std::string mode;
+  {
+    Statement s(db, "PRAGMA journal_mode = WAL");
+    if (!s.ok()) fail("setting the journal mode", db);
+    if (sqlite3_step(s.get()) == SQLITE_ROW) mode = columnText(s.get(), 0);
+  }
+  if (mode != "wal")
+    log.write("settings store: write-ahead journal not available, using the rollback journal (" +
+              mode + ")");
+  if (execute(db, "PRAGMA synchronous = FULL") != SQLITE_OK) fail("setting synchronous mode", db);
+}
+
+std::string timestamp() {
+  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+#ifdef _WIN32
+  localtime_s(&tm, &t);
+#else
+  localtime_r(&t, &tm);
+#endif
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+  fs::path p = file;
+  p += suffix;
+  return p;
+}
+
+// Moves the file and its journal companions aside under a name that is not taken yet, so that an
+// earlier damaged copy is never overwritten. Returns the new name of the file.
+fs::path moveAside(const fs::path& file) {
+  std::string base = ".damaged-" + timestamp();
+  const char* companions[] = {"", "-wal", "-shm", "-journal"};
+  std::string suffix;
+  for (int n = 1;; ++n) {
+    suffix = n == 1 ? base : base + "-" + std::to_string(n);
+    bool taken = false;
+    for (const char* c : companions) {
+      std::error_code ec;
+      if (fs::exists(withSuffix(file, suffix + c), ec) || ec) taken = true;
+    }
+    if (!taken) break;
+  }
+  fs::path target = withSuffix(file, suffix);
+  fs::rename(file, target);  // throws filesystem_error when it cannot be moved
+  for (const char* c : companions) {
+    if (!*c) continue;
+    fs::path from = withSuffix(file, c);
+    std::error_code ec;
+    if (fs::exists(from, ec)) fs::rename(from, withSuffix(file, suffix + c));
+  }
+  return target;
+}
+
+}  // namespace
+
+struct SettingsStore::Db {
+  DbHandle handle{nullptr, &closeDb};
+  Statement begin, commit, rollback, upsert, remove;
+};
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, Log& log) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+  auto db = std::make_unique<Db>();
+  Values values;
+  bool existed = fs::exists(file, ec);
+  db->handle = openFile(file);
+  bool empty = true;
+  if (existed) {
+    try {
+      values = readStore(db->handle.get(), &empty);
+    } catch (const Damaged& damaged) {
+      db->handle.reset();
+      fs::path moved;
+      try {
+        moved = moveAside(file);
+      } catch (const fs::filesystem_error& e) {
+        throw std::runtime_error("settings store: " + file.string() + " cannot be read (" +
+                                 damaged.reason + ") and cannot be moved aside: " + e.what());
+      }
+      log.write("settings store: " + file.string() + " cannot be read (" + damaged.reason +
+                "); moved it to " + moved.string() + " and started with fresh settings");
+      db->handle = openFile(file);
+      empty = true;
+    }
+  }
+  sqlite3* h = db->handle.get();
+  configure(h, log);
+  if (empty) createSchema(h);
+
+  db->begin = Statement(h, "BEGIN IMMEDIATE");
+  db->commit = Statement(h, "COMMIT");
+  db->rollback = Statement(h, "ROLLBACK");
+  db->upsert = Statement(h,
+                         "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
+                         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+  db->remove = Statement(h, "DELETE FROM settings WHERE key = ?1");
+  for (Statement* s : {&db->begin, &db->commit, &db->rollback, &db->upsert, &db->remove})
+    if (!s->ok()) fail("preparing statements", h);
+
+  auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), log));
+  store->values_ = std::move(values);
+  return store;
+}
+
+SettingsStore::SettingsStore(std::unique_ptr<Db> db, Log& log) : db_(std::move(db)), log_(log) {}
+
+// Unsaved writes are dropped on purpose: only save() makes them durable.
+SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int32_t SettingsStore::getInt(std::string_view key, int32_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
+  return fallback;
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  if (it != values_.end())
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return std::string(fallback);
+}
+
+void SettingsStore::setInt(std::string_view key, int32_t value) {
+  values_.insert_or_assign(std::string(key), value);
+  dirty_.insert_or_assign(std::string(key), true);
+}
+
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+  values_.insert_or_assign(std::string(key), std::string(value));
+  dirty_.insert_or_assign(std::string(key), true);
+}
+
+void SettingsStore::deleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+  dirty_.insert_or_assign(std::string(key), false);
+}
+
+void SettingsStore::save() {
+  if (dirty_.empty()) return;
+  sqlite3* h = db_->handle.get();
+  auto failed = [&](const char* what) {
+    std::string message = sqlite3_errmsg(h);
+    if (!sqlite3_get_autocommit(h)) db_->rollback.run();
+    // The writes stay pending, so the next save tries them again.
+    log_.write(std::string("settings store: save failed while ") + what + ": " + message);
+  };
+  if (db_->begin.run() != SQLITE_DONE) return failed("starting the transaction");
+  for (const auto& [key, present] : dirty_) {
+    int rc;
+    if (present) {
+      sqlite3_stmt* s = db_->upsert.get();
+      const Value& v = values_.find(key)->second;
+      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (auto* i = std::get_if<int32_t>(&v)) {
+        sqlite3_bind_int(s, 2, kKindInt);
+        sqlite3_bind_int(s, 3, *i);
+      } else {
+        const std::string& str = std::get<std::string>(v);
+        sqlite3_bind_int(s, 2, kKindString);
+        sqlite3_bind_text64(s, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+      rc = db_->upsert.run();
+    } else {
+      sqlite3_bind_text(db_->remove.get(), 1, key.data(), static_cast<int>(key.size()),
+                        SQLITE_STATIC);
+      rc = db_->remove.run();
+    }
+    if (rc != SQLITE_DONE) return failed("writing a setting");
+  }
+  if (db_->commit.run() != SQLITE_DONE) return failed("committing");
+  dirty_.clear();
+}
+
+}  // namespace rr

@@ -1,0 +1,425 @@
+#include "platform/store/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace rr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Runs SQL on a file directly, bypassing the store (to build foreign or broken files).
+void rawSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "rr-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / "settings.db";
+    log_.setEcho(false);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<SettingsStore> open() { return SettingsStore::open(file_, log_); }
+
+  // Files that the store moved aside.
+  std::vector<fs::path> movedAside() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      std::string name = e.path().filename().string();
+      if (std::regex_match(name, std::regex(R"(settings\.db\.damaged-\d{8}-\d{6}(-\d+)?)")))
+        found.push_back(e.path());
+    }
+    return found;
+  }
+
+  // A store of `n` saved keys, closed.
+  void makeStore(int n) {
+    auto store = open();
+    for (int i = 0; i < n; ++i)
+      store->setString("key" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
+    store->save();
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  Log log_;
+};
+
+// ---- values ----
+
+struct ValueCase {
+  const char* name;
+  std::function<void(SettingsStore&)> write;
+  std::string key;
+  bool present;
+  int32_t intFallback;
+  int32_t expectedInt;
+  std::string stringFallback;
+  std::string expectedString;
+};
+
+class SettingsStoreValues : public SettingsStoreTest,
+                            public ::testing::WithParamInterface<ValueCase> {
+ protected:
+  void expectReads(const SettingsStore& store) {
+    const ValueCase& c = GetParam();
+    EXPECT_EQ(store.hasKey(c.key), c.present);
+    EXPECT_EQ(store.getInt(c.key, c.intFallback), c.expectedInt);
+    EXPECT_EQ(store.getString(c.key, c.stringFallback), c.expectedString);
+  }
+};
+
+TEST_P(SettingsStoreValues, ReadBeforeSaveAndAfterReopen) {
+  {
+    auto store = open();
+    GetParam().write(*store);
+    SCOPED_TRACE("in memory");
+    expectReads(*store);
+    store->save();
+  }
+  auto reopened = open();
+  SCOPED_TRACE("after reopen");
+  expectReads(*reopened);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+const std::string kOddKey = "x'); DROP TABLE settings; --";
+const std::string kNulString = std::string("a\0b \xc3\xbc \xff", 8);
+const std::string kLargeString(1 << 20, 'Q');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsStoreValues,
+    ::testing::Values(
+        ValueCase{"AbsentReadsAsFallback", [](SettingsStore&) {}, "SCORE", false, 7, 7, "dflt", "dflt"},
+        ValueCase{"Int", [](SettingsStore& s) { s.setInt("SCORE", 120); }, "SCORE", true, 0, 120,
+                  "dflt", "dflt"},
+        ValueCase{"IntZeroIsPresent", [](SettingsStore& s) { s.setInt("COIN1UP", 0); }, "COIN1UP",
+                  true, 5, 0, "", ""},
+        ValueCase{"IntMin", [](SettingsStore& s) { s.setInt("K", INT32_MIN); }, "K", true, 0,
+                  INT32_MIN, "", ""},
+        ValueCase{"IntMax", [](SettingsStore& s) { s.setInt("K", INT32_MAX); }, "K", true, 0,
+                  INT32_MAX, "", ""},
+        ValueCase{"String", [](SettingsStore& s) { s.setString("CAMERA_IMAGE", "aGVsbG8="); },
+                  "CAMERA_IMAGE", true, 5, 5, "", "aGVsbG8="},
+        ValueCase{"NumericStringIsNoInt", [](SettingsStore& s) { s.setString("LEVEL", "42"); },
+                  "LEVEL", true, -1, -1, "", "42"},
+        ValueCase{"EmptyStringIsPresent", [](SettingsStore& s) { s.setString("K", ""); }, "K", true,
+                  3, 3, "dflt", ""},
+        ValueCase{"StringBytesKeptExactly", [](SettingsStore& s) { s.setString("K", kNulString); },
+                  "K", true, 0, 0, "", kNulString},
+        ValueCase{"LargeString", [](SettingsStore& s) { s.setString("K", kLargeString); }, "K", true,
+                  0, 0, "", kLargeString},
+        ValueCase{"KeyIsData", [](SettingsStore& s) { s.setInt(kOddKey, 9); }, kOddKey, true, 0, 9,
+                  "", ""},
+        ValueCase{"IntReplacedByString",
+                  [](SettingsStore& s) {
+                    s.setInt("K", 4);
+                    s.setString("K", "four");
+                  },
+                  "K", true, -2, -2, "", "four"},
+        ValueCase{"StringReplacedByInt",
+                  [](SettingsStore& s) {
+                    s.setString("K", "four");
+                    s.setInt("K", 4);
+                  },
+                  "K", true, 0, 4, "dflt", "dflt"},
+        ValueCase{"Deleted",
+                  [](SettingsStore& s) {
+                    s.setInt("K", 4);
+                    s.deleteKey("K");
+                  },
+                  "K", false, 8, 8, "dflt", "dflt"},
+        ValueCase{"DeletedThenWritten",
+                  [](SettingsStore& s) {
+                    s.setString("K", "old");
+                    s.deleteKey("K");
+                    s.setInt("K", 11);
+                  },
+                  "K", true, 0, 11, "", ""},
+        ValueCase{"DeletingAbsentKey", [](SettingsStore& s) { s.deleteKey("K"); }, "K", false, 1, 1,
+                  "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, SavedDeleteAndOverwriteAcrossReopens) {
+  {
+    auto store = open();
+    store->setInt("A", 1);
+    store->setString("B", "bee");
+    store->setInt("C", 3);
+    store->save();
+  }
+  {
+    auto store = open();
+    EXPECT_EQ(store->entries().size(), 3u);
+    store->deleteKey("A");
+    store->setString("C", "three");
+    store->save();
+  }
+  auto store = open();
+  EXPECT_FALSE(store->hasKey("A"));
+  EXPECT_EQ(store->getString("B"), "bee");
+  EXPECT_EQ(store->getString("C"), "three");
+  EXPECT_EQ(store->getInt("C", -1), -1);
+}
+
+// ---- durability ----
+
+TEST_F(SettingsStoreTest, WritesWithoutSaveAreLostWhenTheStoreGoes) {
+  {
+    auto store = open();
+    store->setInt("A", 1);
+    store->setInt("KEEP", 5);
+    store->save();
+    store->setInt("A", 2);
+    store->setInt("B", 3);
+    store->deleteKey("KEEP");
+  }  // no save
+  auto store = open();
+  EXPECT_EQ(store->getInt("A"), 1);
+  EXPECT_FALSE(store->hasKey("B"));
+  EXPECT_EQ(store->getInt("KEEP"), 5);
+}
+
+TEST_F(SettingsStoreTest, ProcessEndingAbruptlyKeepsWhatItSavedAndLosesTheRest) {
+  {
+    auto store = open();
+    store->setInt("A", 1);
+    store->save();
+  }
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Log log;
+    log.setEcho(false);
+    auto store = SettingsStore::open(file_, log);
+    store->setInt("A", 2);
+    store->setString("B", "saved");
+    store->save();
+    store->setInt("A", 3);
+    store->setInt("C", 9);
+    _exit(0);  // no destructor, no close: as if the game had crashed
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The saved commit sits only in the write-ahead journal; reopening must recover it.
+  fs::path wal = file_;
+  wal += "-wal";
+  ASSERT_TRUE(fs::exists(wal) && fs::file_size(wal) > 0);
+
+  auto store = open();
+  EXPECT_EQ(store->getInt("A"), 2);
+  EXPECT_EQ(store->getString("B"), "saved");
+  EXPECT_FALSE(store->hasKey("C"));
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, KilledWhileSavingLeavesOneWholeSave) {
+  constexpr int kKeys = 8;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    close(ready[0]);
+    Log log;
+    log.setEcho(false);
+    auto store = SettingsStore::open(file_, log);
+    for (int round = 1; round <= 100000; ++round) {
+      for (int k = 0; k < kKeys; ++k) store->setInt("K" + std::to_string(k), round);
+      store->setString("S", std::string(static_cast<size_t>(round % 5000), 'x'));
+      store->save();
+      if (round == 1) {
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1) _exit(2);
+      }
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+
+  auto store = open();
+  int32_t round = store->getInt("K0", -1);
+  ASSERT_GE(round, 1);
+  for (int k = 1; k < kKeys; ++k) EXPECT_EQ(store->getInt("K" + std::to_string(k), -1), round);
+  EXPECT_EQ(store->getString("S").size(), static_cast<size_t>(round % 5000));
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, FileUsesTheWriteAheadJournal) {
+  makeStore(1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.string().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+// ---- damaged files ----
+
+struct DamageCase {
+  const char* name;
+  std::function<void(SettingsStoreTest&, const fs::path&)> damage;
+};
+
+class SettingsStoreDamage : public SettingsStoreTest,
+                            public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SettingsStoreDamage, FileIsMovedAsideAndAFreshStoreStarts) {
+  GetParam().damage(*this, file_);
+  const std::string damagedBytes = readBytes(file_);
+
+  auto store = open();
+  EXPECT_TRUE(store->entries().empty());
+  ASSERT_EQ(log_.lines().size(), 1u);
+  const std::string& line = log_.lines()[0];
+  EXPECT_NE(line.find("cannot be read"), std::string::npos) << line;
+  EXPECT_NE(line.find("moved it to"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+
+  auto moved = movedAside();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_NE(line.find(moved[0].filename().string()), std::string::npos) << line;
+  EXPECT_EQ(readBytes(moved[0]), damagedBytes);
+
+  // The fresh store is a working one.
+  store->setInt("SCORE", 40);
+  store->save();
+  store.reset();
+  auto reopened = open();
+  EXPECT_EQ(reopened->getInt("SCORE"), 40);
+  EXPECT_EQ(log_.lines().size(), 1u);
+  EXPECT_EQ(movedAside().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsStoreDamage,
+    ::testing::Values(
+        DamageCase{"GarbageBytes",
+                   [](SettingsStoreTest&, const fs::path& f) {
+                     std::string bytes;
+                     uint32_t x = 2463534242u;
+                     for (int i = 0; i < 8192; ++i) {
+                       x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                       bytes += static_cast<char>(x);
+                     }
+                     writeBytes(f, bytes);
+                   }},
+        DamageCase{"TextFile",
+                   [](SettingsStoreTest&, const fs::path& f) { writeBytes(f, "SCORE=10\n"); }},
+        DamageCase{"TruncatedStore",
+                   [](SettingsStoreTest& t, const fs::path& f) {
+                     t.makeStore(400);
+                     fs::resize_file(f, fs::file_size(f) / 2);
+                   }},
+        DamageCase{"ScribbledPage",
+                   [](SettingsStoreTest& t, const fs::path& f) {
+                     t.makeStore(400);
+                     std::string bytes = readBytes(f);
+                     ASSERT_GT(bytes.size(), 3 * 4096u);
+                     for (size_t i = 2 * 4096 + 8; i < 2 * 4096 + 200; ++i) bytes[i] = '\xee';
+                     writeBytes(f, bytes);
+                   }},
+        DamageCase{"ForeignDatabase",
+                   [](SettingsStoreTest&, const fs::path& f) {
+                     rawSql(f, "CREATE TABLE scores (name TEXT, points INTEGER);"
+                               "INSERT INTO scores VALUES ('a', 1);");
+                   }},
+        DamageCase{"NewerSchemaVersion",
+                   [](SettingsStoreTest& t, const fs::path& f) {
+                     t.makeStore(1);
+                     rawSql(f, "PRAGMA user_version = 2");
+                   }},
+        DamageCase{"ExtraTrigger",
+                   [](SettingsStoreTest& t, const fs::path& f) {
+                     t.makeStore(1);
+                     rawSql(f, "CREATE TRIGGER t AFTER INSERT ON settings BEGIN "
+                               "DELETE FROM settings; END;");
+                   }},
+        DamageCase{"MalformedRow", [](SettingsStoreTest& t, const fs::path& f) {
+                     t.makeStore(1);
+                     rawSql(f, "PRAGMA ignore_check_constraints = ON;"
+                               "INSERT INTO settings VALUES ('SCORE', 0, 'not a number');");
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, ADamagedFileNeverOverwritesAnEarlierOne) {
+  writeBytes(file_, "first damaged file, not a database at all");
+  open();
+  writeBytes(file_, "second damaged file, not a database either");
+  open();
+  auto moved = movedAside();
+  ASSERT_EQ(moved.size(), 2u);
+  std::vector<std::string> contents = {readBytes(moved[0]), readBytes(moved[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents[0], "first damaged file, not a database at all");
+  EXPECT_EQ(contents[1], "second damaged file, not a database either");
+  EXPECT_EQ(log_.lines().size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, EmptyFileIsANewStoreNotADamagedOne) {
+  writeBytes(file_, "");
+  auto store = open();
+  store->setInt("A", 1);
+  store->save();
+  EXPECT_TRUE(log_.lines().empty());
+  EXPECT_TRUE(movedAside().empty());
+  store.reset();
+  EXPECT_EQ(open()->getInt("A"), 1);
+}
+
+TEST_F(SettingsStoreTest, MissingFolderIsCreated) {
+  file_ = dir_ / "a" / "b" / "settings.db";
+  open()->setInt("A", 1);
+  EXPECT_TRUE(fs::exists(file_));
+}
+
+}  // namespace
+}  // namespace rr
