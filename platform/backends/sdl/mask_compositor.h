@@ -1,0 +1,44 @@
+// Masked pictures by CPU composition (the software renderer has no custom blend modes): for each
+// pair of a masked picture and its mask we keep a copy of the picture whose alpha is cut to zero
+// wherever the mask's pixel over it is less opaque than the mask's cut-off. After a stamp into
+// the mask only the part of the copy under the stamp is composed again and uploaded.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/backends/sdl/gpu_textures.h"
+#include "platform/backends/sdl/texture_changes.h"
+#include "platform/draw/draw_list.h"
+
+namespace rr {
+
+class MaskCompositor {
+ public:
+  MaskCompositor(SDL_Renderer* renderer, TextureChanges& changes, UploadStats& stats);
+  ~MaskCompositor();
+  MaskCompositor(const MaskCompositor&) = delete;
+  MaskCompositor& operator=(const MaskCompositor&) = delete;
+
+  // The texture to draw in place of `quad`'s (same size and source rectangle); sync both
+  // textures first. Null when nothing of it can show.
+  SDL_Texture* composite(const DrawQuad& quad, const DrawMask& mask);
+  // Drops the composites of textures that no longer exist.
+  void prune();
+
+ private:
+  struct Entry;
+  void compose(Entry& e, const Texture& picture, const Texture& mask, RectI region);
+
+  SDL_Renderer* renderer_;
+  TextureChanges& changes_;
+  UploadStats& stats_;
+  std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace rr

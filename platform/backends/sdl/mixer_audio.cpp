@@ -1,0 +1,151 @@
+#include "platform/backends/sdl/mixer_audio.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/core/log.h"
+
+namespace rr {
+
+namespace {
+
+// WAV ("RIFF" .... "WAVE") or OGG ("OggS"); nothing else reaches the mixer's decoders.
+bool isWavOrOgg(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char head[12] = {};
+  in.read(head, sizeof head);
+  if (in.gcount() < 4) return false;
+  if (std::memcmp(head, "OggS", 4) == 0) return true;
+  return in.gcount() == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+         std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::open(Log& log, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    log.write("Audio: no audio device (" + why + "); the game runs silent");
+    return std::unique_ptr<MixerAudio>();
+  };
+  auto audio = std::make_unique<SdlSubsystem>(SDL_INIT_AUDIO);
+  if (!audio->ok()) return fail(audio->error());
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string why = Mix_GetError();
+    Mix_Quit();
+    return fail(why);
+  }
+  return std::unique_ptr<MixerAudio>(new MixerAudio(log, std::move(audio)));
+}
+
+MixerAudio::MixerAudio(Log& log, std::unique_ptr<SdlSubsystem> audio)
+    : log_(log), audio_(std::move(audio)) {
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency_, &format, &channelsPerFrame_);
+  bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+  allocated_ = Mix_AllocateChannels(kInitialChannels);
+  Mix_ReserveChannels(allocated_);
+  inUse_.assign(static_cast<size_t>(allocated_), false);
+  SDL_AddEventWatch(&MixerAudio::watchEvents, this);
+}
+
+MixerAudio::~MixerAudio() {
+  SDL_DelEventWatch(&MixerAudio::watchEvents, this);
+  Mix_HaltChannel(-1);
+  for (Mix_Chunk* c : clips_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  Mix_Quit();
+}
+
+int SDLCALL MixerAudio::watchEvents(void* self, SDL_Event* e) {
+  auto* a = static_cast<MixerAudio*>(self);
+  bool before = a->minimised_ || a->background_;
+  if (e->type == SDL_WINDOWEVENT) {
+    if (e->window.event == SDL_WINDOWEVENT_MINIMIZED || e->window.event == SDL_WINDOWEVENT_HIDDEN)
+      a->minimised_ = true;
+    if (e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+        e->window.event == SDL_WINDOWEVENT_MAXIMIZED)
+      a->minimised_ = false;
+  } else if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND) {
+    a->background_ = true;
+  } else if (e->type == SDL_APP_DIDENTERFOREGROUND) {
+    a->background_ = false;
+  }
+  bool after = a->minimised_ || a->background_;
+  if (after && !before) Mix_Pause(-1);
+  if (before && !after) Mix_Resume(-1);
+  return 0;
+}
+
+std::optional<ClipInfo> MixerAudio::loadClip(const std::filesystem::path& file) {
+  if (!isWavOrOgg(file)) {
+    log_.write("Audio: " + file.string() + " is not a WAV or OGG file");
+    return std::nullopt;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  if (!chunk) {
+    log_.write("Audio: cannot load " + file.string() + ": " + Mix_GetError());
+    return std::nullopt;
+  }
+  clips_.push_back(chunk);
+  double bytesPerSecond =
+      static_cast<double>(frequency_) * channelsPerFrame_ * std::max(bytesPerSample_, 1);
+  ClipInfo info;
+  info.handle = static_cast<int>(clips_.size()) - 1;
+  info.lengthSeconds = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0.0f;
+  return info;
+}
+
+int MixerAudio::openChannel() {
+  auto free = std::find(inUse_.begin(), inUse_.end(), false);
+  if (free == inUse_.end()) {
+    int want = allocated_ * 2;
+    int got = Mix_AllocateChannels(want);
+    if (got <= allocated_) {
+      log_.write("Audio: no more mixer channels");
+      return -1;
+    }
+    allocated_ = got;
+    Mix_ReserveChannels(allocated_);
+    inUse_.resize(static_cast<size_t>(allocated_), false);
+    free = std::find(inUse_.begin(), inUse_.end(), false);
+  }
+  *free = true;
+  int channel = static_cast<int>(free - inUse_.begin());
+  Mix_HaltChannel(channel);
+  Mix_Volume(channel, MIX_MAX_VOLUME);
+  return channel;
+}
+
+bool MixerAudio::valid(int channel) const {
+  return channel >= 0 && channel < allocated_ && inUse_[static_cast<size_t>(channel)];
+}
+
+void MixerAudio::closeChannel(int channel) {
+  if (!valid(channel)) return;
+  Mix_HaltChannel(channel);
+  inUse_[static_cast<size_t>(channel)] = false;
+}
+
+void MixerAudio::play(int channel, int clipHandle, bool loop, float volume) {
+  if (!valid(channel) || clipHandle < 0 || clipHandle >= static_cast<int>(clips_.size())) return;
+  Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  Mix_PlayChannel(channel, clips_[static_cast<size_t>(clipHandle)], loop ? -1 : 0);
+}
+
+void MixerAudio::stop(int channel) {
+  if (valid(channel)) Mix_HaltChannel(channel);
+}
+
+bool MixerAudio::isPlaying(int channel) const {
+  return valid(channel) && Mix_Playing(channel) != 0;
+}
+
+std::unique_ptr<AudioDevice> openSdlAudio(Log& log, std::string* error) {
+  return MixerAudio::open(log, error);
+}
+
+}  // namespace rr

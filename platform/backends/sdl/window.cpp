@@ -1,0 +1,141 @@
+#include "platform/backends/sdl/window.h"
+
+#include <algorithm>
+
+#include "platform/backends/sdl/font_file.h"
+#include "platform/backends/sdl/real_clock.h"
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_input.h"
+#include "platform/core/log.h"
+
+namespace rr {
+
+std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& log,
+                                           std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return std::shared_ptr<SdlWindow>();
+  };
+  SdlInputSource::setHints();
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the clock paces frames, at 40 per second
+  std::shared_ptr<SdlWindow> w(new SdlWindow());
+  w->video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
+  if (!w->video_->ok()) return fail("no display (" + w->video_->error() + ")");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+                                std::max(options.height, 1), flags);
+  if (!w->window_) return fail(std::string("no window (") + SDL_GetError() + ")");
+  SDL_SetWindowMinimumSize(w->window_, 90, 160);
+  // No PRESENTVSYNC: some drivers refuse it, and the frame rate is ours to hold.
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1,
+                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!w->renderer_)
+    w->renderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!w->renderer_) return fail(std::string("no renderer for the window (") + SDL_GetError() + ")");
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w->renderer_, &info);
+  Letterbox box = w->letterbox();
+  log.write("Window: " + std::to_string(box.windowW) + " x " + std::to_string(box.windowH) +
+            ", screen " + std::to_string(box.viewport.w) + " x " + std::to_string(box.viewport.h) +
+            " pixels, renderer " + (info.name ? info.name : "unknown"));
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+Letterbox SdlWindow::letterbox() const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) {
+    ow = ww;
+    oh = wh;
+  }
+  return computeLetterbox(ww, wh, ow, oh);
+}
+
+void SdlWindow::toggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowVideo::WindowVideo(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontFile,
+                         Log& log)
+    : window_(std::move(window)), drawer_(window_->renderer(), findFontFile(fontFile), log) {}
+
+WindowVideo::~WindowVideo() {
+  if (target_) SDL_DestroyTexture(target_);
+}
+
+bool WindowVideo::ensureTarget(int width, int height) {
+  if (target_ && targetW_ == width && targetH_ == height) return true;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(window_->renderer(), SDL_PIXELFORMAT_RGBA32,
+                              SDL_TEXTUREACCESS_TARGET, width, height);
+  targetW_ = width;
+  targetH_ = height;
+  drawn_ = false;
+  return target_ != nullptr;
+}
+
+void WindowVideo::render(const DrawList& list) {
+  if (list.screenWidth <= 0 || list.screenHeight <= 0) return;
+  if (!ensureTarget(list.screenWidth, list.screenHeight)) return;
+  SDL_SetRenderTarget(window_->renderer(), target_);
+  drawer_.draw(list);
+  SDL_SetRenderTarget(window_->renderer(), nullptr);
+  drawn_ = true;
+}
+
+std::optional<DecodedImage> WindowVideo::readPixels() {
+  if (!drawn_ || !target_) return std::nullopt;
+  DecodedImage out;
+  out.width = targetW_;
+  out.height = targetH_;
+  out.rgba.resize(static_cast<size_t>(targetW_) * targetH_ * 4);
+  SDL_Renderer* r = window_->renderer();
+  SDL_SetRenderTarget(r, target_);
+  // The buffer is sized from the target, which is what the read covers.
+  int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), targetW_ * 4);
+  SDL_SetRenderTarget(r, nullptr);
+  if (rc != 0) return std::nullopt;
+  return out;
+}
+
+void WindowVideo::present() {
+  SDL_Renderer* r = window_->renderer();
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  if (target_ && drawn_) {
+    Letterbox box = window_->letterbox();
+    SDL_Rect dst{box.viewport.x, box.viewport.y, box.viewport.w, box.viewport.h};
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, target_, nullptr, &dst);
+  }
+  SDL_RenderPresent(r);
+}
+
+std::optional<SdlWindowDevices> openSdlWindow(const WindowOptions& options, Log& log,
+                                              std::string* error) {
+  std::shared_ptr<SdlWindow> window = SdlWindow::open(options, log, error);
+  if (!window) return std::nullopt;
+  auto pause = std::make_shared<LoopPause>();
+  SdlInputSource::Host host;
+  host.letterbox = [window] { return window->letterbox(); };
+  host.toggleFullscreen = [window] { window->toggleFullscreen(); };
+  host.resumed = [pause] { pause->happened = true; };
+  SdlWindowDevices devices;
+  devices.video = std::make_unique<WindowVideo>(window, options.fontFile, log);
+  devices.input = std::make_unique<SdlInputSource>(std::move(host), log);
+  devices.clock = std::make_unique<RealClock>(pause);
+  return devices;
+}
+
+}  // namespace rr

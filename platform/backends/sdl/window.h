@@ -1,0 +1,68 @@
+// The game window and its renderer, shared by the window's video, input and clock. Frames are
+// drawn into a texture of the screen's size, which is then copied into the letterboxed viewport:
+// the last frame stays readable after it has been presented.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/backends/sdl/frame_drawer.h"
+#include "platform/backends/sdl/letterbox.h"
+#include "platform/backends/sdl/sdl_subsystem.h"
+#include "platform/devices.h"
+
+namespace rr {
+
+class Log;
+struct WindowOptions;
+
+class SdlWindow {
+ public:
+  // Null, with the reason in `error`, when no window or renderer can be made.
+  static std::shared_ptr<SdlWindow> open(const WindowOptions& options, Log& log,
+                                         std::string* error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  Letterbox letterbox() const;
+  void toggleFullscreen();
+
+ private:
+  SdlWindow() = default;
+  std::unique_ptr<SdlSubsystem> video_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+class WindowVideo : public VideoDevice {
+ public:
+  WindowVideo(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontFile, Log& log);
+  ~WindowVideo() override;
+
+  int screenWidth() const override { return window_->letterbox().viewport.w; }
+  int screenHeight() const override { return window_->letterbox().viewport.h; }
+  bool wantsFrame() const override { return true; }
+  void render(const DrawList& list) override;
+  std::optional<DecodedImage> readPixels() override;
+  void present() override;
+  void requestFrame() override {}
+
+  const FrameDrawer& drawer() const { return drawer_; }
+
+ private:
+  bool ensureTarget(int width, int height);
+
+  std::shared_ptr<SdlWindow> window_;
+  FrameDrawer drawer_;
+  SDL_Texture* target_ = nullptr;
+  int targetW_ = 0, targetH_ = 0;
+  bool drawn_ = false;
+};
+
+}  // namespace rr

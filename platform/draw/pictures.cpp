@@ -1,0 +1,84 @@
+#include "platform/draw/pictures.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace rr {
+
+namespace {
+
+// A resource name is a plain file name without its extension.
+bool validName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\:") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+Pictures::Pictures(ImageCodec& codec, std::filesystem::path dir, Log& log)
+    : codec_(codec), dir_(std::move(dir)), log_(log) {}
+
+std::filesystem::path Pictures::fileOf(const std::string& name) const {
+  if (!validName(name)) return {};
+  for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+    std::filesystem::path p = dir_ / (name + ext);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  return {};
+}
+
+bool Pictures::exists(const std::string& name) const { return !fileOf(name).empty(); }
+
+SpriteRef Pictures::get(const std::string& name) {
+  // Failures are remembered too, so a missing picture is reported once.
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+  SpriteRef& slot = cache_[name];
+  std::filesystem::path file = fileOf(name);
+  if (file.empty()) {
+    log_.write("Picture \"" + name + "\": no such picture (PNG or JPEG) in " + dir_.string());
+    return slot;
+  }
+  std::optional<std::vector<uint8_t>> bytes = readFile(file);
+  if (!bytes) {
+    log_.write("Picture \"" + name + "\": cannot read " + file.string());
+    return slot;
+  }
+  std::string error;
+  std::optional<DecodedImage> image = codec_.decode(*bytes, &error);
+  if (!image) {
+    log_.write("Picture \"" + name + "\": " + file.string() + ": " + error);
+    return slot;
+  }
+  auto texture = std::make_shared<Texture>(0, 0);
+  int w = image->width, h = image->height;
+  texture->replace(w, h, std::move(image->rgba));
+  slot = Sprite::create(std::move(texture),
+                        {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f}, 1.0f,
+                        name);
+  return slot;
+}
+
+bool Pictures::loadImage(Texture& texture, std::span<const uint8_t> bytes) {
+  std::string error;
+  std::optional<DecodedImage> image = codec_.decode(bytes, &error);
+  if (!image) {
+    log_.write("Image: not loaded: " + error);
+    return false;
+  }
+  int w = image->width, h = image->height;
+  texture.replace(w, h, std::move(image->rgba));
+  return true;
+}
+
+}  // namespace rr
