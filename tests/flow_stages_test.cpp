@@ -2,6 +2,7 @@
 // PointMask bridge, over the real scene files and variants of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "game/audio/music_player_script.h"
@@ -195,6 +196,63 @@ TEST(StageProgress, SceneWithoutBarIsLeftAlone) {
   g.frame();
   controller(g).updateStageProgress(45, 90);  // nothing to move
   EXPECT_EQ(g.world().findByName("STAGE_PROGRESS"), nullptr);
+}
+
+// The controller's PointMask takes a field position (a dying enemy's) through the cursor
+// conversion to the player, which uncovers the 32 x 32 block up and to the right of it.
+struct PointCase {
+  const char* name;
+  float x, y;
+  int x0, y0;  // the block's lower-left mask pixel
+};
+
+class ControllerPointMaskTest : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(ControllerPointMaskTest, StampsTheBlockAtTheConvertedPoint) {
+  const PointCase& c = GetParam();
+  TestGame g("Stage3", {.settings = {{"INITIAL", 1}}});
+  g.frame();
+  auto* player = g.find<CockroachScript>("COCKROACH");
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->BG_PIXELS_W, 512);
+  ASSERT_EQ(player->BG_SPRITE_W, 640);
+  const std::vector<Color> before = player->COLOR_BG_PIXELs;
+  const int targetBefore = player->intTarget;
+  controller(g).PointMask(c.x, c.y);
+  int changed = 0;
+  for (int y = 0; y < player->BG_PIXELS_H; ++y)
+    for (int x = 0; x < player->BG_PIXELS_W; ++x) {
+      size_t i = static_cast<size_t>(y) * player->BG_PIXELS_W + x;
+      if (sameColor(before[i], player->COLOR_BG_PIXELs[i])) continue;
+      ++changed;
+      EXPECT_TRUE(x >= std::max(c.x0, 0) && x < c.x0 + 32 && y >= std::max(c.y0, 0) && y < c.y0 + 32)
+          << "pixel " << x << "," << y;
+    }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(player->intTarget, targetBefore + changed);
+  EXPECT_FLOAT_EQ(g.find<Slider>("STAGE_PROGRESS")->value(),
+                  static_cast<float>(player->intTarget) / static_cast<float>(player->intMaxTarget));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ControllerPointMaskTest,
+                         ::testing::Values(PointCase{"ScreenCentre", 0, 0, 256, 256},
+                                           PointCase{"PastTheLeftEdge", -330, 0, -8, 256},
+                                           PointCase{"RightAndDown", 100, -50, 336, 216}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControllerPointMask, WithoutTouchAreaNothingIsStamped) {
+  test::SceneVariants v;
+  v.edit("Stage3", [](nlohmann::json& j) {
+    test::sceneComponent(*test::findSceneObject(j["objects"], "MAIN_GAME"), "MainGameScript")
+        .erase("TRANSFROM_TOUCH_AREA");
+  });
+  TestGame g("Stage3", {.assets = v.dir(), .settings = {{"INITIAL", 1}}});
+  g.frame();
+  auto* player = g.find<CockroachScript>("COCKROACH");
+  ASSERT_NE(player, nullptr);
+  const int targetBefore = player->intTarget;
+  controller(g).PointMask(0, 0);
+  EXPECT_EQ(player->intTarget, targetBefore);
 }
 
 }  // namespace

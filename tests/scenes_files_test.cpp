@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"Share", {{"BUTTON_RESTART", "OnButtonRestartPressed"}}, {"UI_SHARE_HI_SCORE"}}),
     [](const auto& info) { return std::string(info.param.scene); });
 
-TEST(SceneFiles, EveryFileCompiles) {
+TEST(GameSceneFiles, EveryFileCompiles) {
   TestGame g;
   EXPECT_NO_THROW(g.engine().scenes().checkAll());
 }
 
-TEST(SceneFiles, TitleShowsTheControls) {
+TEST(GameSceneFiles, TitleShowsTheControls) {
   TestGame g("Intro");
   g.frame();
   const std::string text = g.find<Text>("UI_CONTROLS")->text();

@@ -55,8 +55,11 @@ void ObstacleScript::onTick() {
     boolIsBaseObstacle = false;
     SCRIPT_OBSTACLE_LOOP->setSpawnObstacle(true);
   };
-  notifyAt(stepToward(floatX, floatTargetX, SPEED_X), floatX, SPAWN_X);
-  notifyAt(stepToward(floatY, floatTargetY, SPEED_Y), floatY, SPAWN_Y);
+  // The step is taken before the position is read: argument order is unspecified.
+  StepDirection movedX = stepToward(floatX, floatTargetX, SPEED_X);
+  notifyAt(movedX, floatX, SPAWN_X);
+  StepDirection movedY = stepToward(floatY, floatTargetY, SPEED_Y);
+  notifyAt(movedY, floatY, SPAWN_Y);
 
   object().setLocalPosition(swayedPosition(floatX, floatY, floatRepeat, boolIsMoveHorizontal));
   Sway{boolIsRepeatOpposite, floatRepeat, floatRepeatDelay, floatRepeatSpeed, floatRepeatTarget}

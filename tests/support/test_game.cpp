@@ -8,6 +8,21 @@
 
 namespace rr::test {
 
+namespace {
+
+// The virtual clock with a frame time of the test's choosing.
+class SteppedClock : public Clock {
+ public:
+  explicit SteppedClock(double seconds) : seconds_(seconds) {}
+  double deltaSeconds() const override { return seconds_; }
+  void waitNextFrame(int) override {}
+
+ private:
+  double seconds_;
+};
+
+}  // namespace
+
 std::filesystem::path gameAssets() { return std::filesystem::path(RR_SOURCE_DIR) / "assets"; }
 
 std::filesystem::path freshTempDir(const std::string& hint) {
@@ -33,7 +48,7 @@ TestGame::TestGame(TestGameOptions options) {
   Devices devices;
   devices.audio = std::move(audio);
   devices.input = std::move(input);
-  devices.clock = std::make_unique<VirtualClock>();
+  devices.clock = std::make_unique<SteppedClock>(options.frameSeconds);
   devices.images = makeSdlImageCodec();
   EngineConfig config;
   config.assetsDir = options.assets.empty() ? gameAssets() : options.assets;

@@ -39,6 +39,8 @@ struct TestGameOptions {
   bool registerGame = true;
   // Draw frames into an offscreen surface (needed only for pixel tests).
   bool draw = false;
+  // Seconds the virtual clock advances per frame (the frame time the game reads).
+  double frameSeconds = 1.0 / 40.0;
   // Settings written and saved before the first scene loads.
   std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> settings;
 };
