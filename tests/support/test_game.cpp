@@ -3,6 +3,7 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "app/autoplay.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
@@ -47,7 +48,11 @@ TestGame::TestGame(TestGameOptions options) {
   input_ = input.get();
   Devices devices;
   devices.audio = std::move(audio);
-  devices.input = std::move(input);
+  if (options.autoplay)
+    devices.input = makeAutoplay(std::move(input), options.screenWidth, options.screenHeight,
+                                 options.seed);
+  else
+    devices.input = std::move(input);
   devices.clock = std::make_unique<SteppedClock>(options.frameSeconds);
   devices.images = makeSdlImageCodec();
   EngineConfig config;

@@ -41,6 +41,8 @@ struct TestGameOptions {
   bool draw = false;
   // Seconds the virtual clock advances per frame (the frame time the game reads).
   double frameSeconds = 1.0 / 40.0;
+  // The built-in player of --autoplay drives the pointer on top of the test's own input.
+  bool autoplay = false;
   // Settings written and saved before the first scene loads.
   std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> settings;
 };
