@@ -27,9 +27,9 @@ class Drifter : public Behaviour {
 
 std::unique_ptr<test::TestGame> coreGame() {
   auto g = std::make_unique<test::TestGame>(test::TestGameOptions{
-      .assets = std::filesystem::path(RR_SOURCE_DIR) / "tests/fixtures/core", .registerGame = false});
+      .assets = std::filesystem::path(RR_SOURCE_DIR) / "bench/fixtures", .registerGame = false});
   g->engine().registry().add<Drifter>("Drifter");
-  g->load("Two");
+  g->load("Empty");
   return g;
 }
 

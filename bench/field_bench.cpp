@@ -1,0 +1,113 @@
+// One frame of a busy play field against the engine's empty frame (BM_EmptyFrame in
+// core_bench.cpp): the real Stage6 with its generator in a formation phase, 100 live enemies,
+// blocks, obstacles and points crossing it, and the shots they fire.
+#include <benchmark/benchmark.h>
+
+#include "game/entities/enemy1_script.h"
+#include "game/entities/enemy2_script.h"
+#include "game/entities/enemy_block_script.h"
+#include "game/entities/obstacle_script.h"
+#include "game/entities/point_script.h"
+#include "game/flow/main_game_script.h"
+#include "game/generator/obstacle_loop_script.h"
+#include "platform/platform.h"
+#include "tests/support/test_game.h"
+
+namespace rr {
+namespace {
+
+// The Stage6 field with its generator held in a formation phase: it keeps counting towards a
+// slot that never comes, so the field holds what the benchmark lays.
+struct BusyField {
+  std::unique_ptr<test::TestGame> game;
+  ObstacleLoopScript* loop = nullptr;
+  MainGameScript* main = nullptr;
+  Random random{5};
+
+  BusyField() {
+    test::TestGameOptions options;
+    options.seed = 11;
+    // The player takes hits all the time; lives enough that the run never ends.
+    options.settings.push_back({"COIN1UP", 1 << 30});
+    game = std::make_unique<test::TestGame>("Stage6", std::move(options));
+    game->frame(120);  // through the player's entry and the first formation slot
+    loop = game->find<ObstacleLoopScript>("OBSTACLE_LOOP");
+    main = game->find<MainGameScript>("MAIN_GAME");
+    loop->ENEMY_SPAWN_TIME = 1 << 30;
+    loop->intSpawnEnemyTime = 1 << 30;
+    for (int i = 0; i < 400; ++i) {
+      topUp();
+      game->frame();
+    }
+  }
+
+  int live() {
+    World& w = game->world();
+    return w.countWithTag("Enemy") + w.countWithTag("Enemy_Block") + w.countWithTag("Obstacle") +
+           w.countWithTag("Point");
+  }
+
+  // Lays new members at the entry edge until 100 entities are on the field again; they cross
+  // it at the stage's speeds, firing as they go.
+  void topUp() {
+    World& world = game->world();
+    Engine& engine = game->engine();
+    auto adopt = [&](SceneObject& o) {
+      o.setParent(&loop->object());
+      o.setLocalScale({1, 1, 1});
+    };
+    for (int n = live(); n < 100; ++n) {
+      float y = random.rangeFloat(-400, 600);
+      float x = 424 + random.rangeFloat(0, 600);
+      switch (n % 5) {
+        case 0: {
+          SceneObject& o = world.instantiate(engine.scenes().templ("enemy1"));
+          o.getComponent<Enemy1Script>()->spawnEnemy(x, -424, y, y, 10, 10, 2, true, main);
+          adopt(o);
+          break;
+        }
+        case 1: {
+          SceneObject& o = world.instantiate(engine.scenes().templ("enemy2"));
+          o.getComponent<Enemy2Script>()->spawnEnemy(x, -424, y, y, 10, 10, 2, true, main);
+          adopt(o);
+          break;
+        }
+        case 2: {
+          SceneObject& o = world.instantiate(engine.scenes().templ("enemy_block"));
+          o.getComponent<EnemyBlockScript>()->spawnEnemy(x, -424, y, y, 5, 5, main);
+          adopt(o);
+          break;
+        }
+        case 3: {
+          SceneObject& o = world.instantiate(engine.scenes().templ("obstacle"));
+          o.getComponent<ObstacleScript>()->spawnObstacle(x, -424, y, y, 5, 5, 48, 3, true, false,
+                                                          loop);
+          adopt(o);
+          break;
+        }
+        default: {
+          SceneObject& o = world.instantiate(engine.scenes().templ("point"));
+          o.getComponent<PointScript>()->spawnPoint(x, -424, y, y, 5, 5, 0, 0, true, loop);
+          adopt(o);
+          break;
+        }
+      }
+    }
+  }
+};
+
+void BM_BusyFieldFrame(benchmark::State& state) {
+  BusyField field;
+  for (auto _ : state) {
+    state.PauseTiming();
+    field.topUp();
+    state.ResumeTiming();
+    field.game->frame();
+  }
+  state.counters["objects"] = static_cast<double>(field.game->world().objects().size());
+  state.counters["enemy_shots"] = field.game->world().countWithTag("Bullet_Enemy");
+}
+BENCHMARK(BM_BusyFieldFrame);
+
+}  // namespace
+}  // namespace rr
