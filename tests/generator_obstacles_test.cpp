@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "tests/generator_fixture.h"
 
@@ -177,6 +178,65 @@ TEST(ObstaclePhaseFailure, ACopyWithoutItsBehaviourUsesTheSlotAndPlacesNothing) 
   EXPECT_EQ(g.loop->floatPreviousX, -1.0f);
   for (ObstacleScript* o : g.all<ObstacleScript>()) EXPECT_FALSE(o->boolIsActive);
 }
+
+}  // namespace
+}  // namespace rr
+
+namespace rr {
+namespace {
+
+// A scene whose lane range across the way cannot satisfy the lane rule would hang the redraw; it
+// is refused when it loads, naming the field. The range along the way is never drawn from.
+struct LaneScene {
+  const char* name;
+  const char* settings;
+  const char* refusedField;  // nullptr: the scene loads
+};
+
+class LaneRangeAtLoad : public ::testing::TestWithParam<LaneScene> {};
+
+TEST_P(LaneRangeAtLoad, TooNarrowAcrossTheWayIsRefusedNamingTheField) {
+  const LaneScene& c = GetParam();
+  auto assets = test::freshTempDir("lane-scene");
+  std::filesystem::create_directories(assets / "scenes");
+  std::filesystem::create_directories(assets / "templates");
+  std::ofstream(assets / "scenes/Lanes.json")
+      << R"({"objects": [{"name": "OBSTACLE_LOOP", "components": [{"type": "ObstacleLoopScript", )"
+      << c.settings << "}]}]}";
+  test::TestGameOptions options;
+  options.assets = assets;
+  test::TestGame game(options);
+  if (!c.refusedField) {
+    EXPECT_NO_THROW(game.load("Lanes"));
+  } else {
+    try {
+      game.load("Lanes");
+      ADD_FAILURE() << "the scene loaded";
+    } catch (const SceneError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find("Lanes.json"), std::string::npos) << what;
+      EXPECT_NE(what.find("\"OBSTACLE_LOOP\""), std::string::npos) << what;
+      EXPECT_NE(what.find(std::string("field \"") + c.refusedField + "\""), std::string::npos)
+          << what;
+    }
+  }
+  std::filesystem::remove_all(assets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LaneRangeAtLoad,
+    ::testing::Values(
+        LaneScene{"HorizontalNarrowY", R"("MIN_RANDOM_O_Y": 0, "MAX_RANDOM_O_Y": 255)",
+                  "MAX_RANDOM_O_Y"},
+        LaneScene{"HorizontalWideEnough", R"("MIN_RANDOM_O_Y": 0, "MAX_RANDOM_O_Y": 256)", nullptr},
+        LaneScene{"HorizontalUnsetRange", R"("SCREEN_W": 720)", "MAX_RANDOM_O_Y"},
+        LaneScene{"VerticalNarrowX",
+                  R"("MOVE_HORIZONTAL": false, "MIN_RANDOM_O_X": -100, "MAX_RANDOM_O_X": 100)",
+                  "MAX_RANDOM_O_X"},
+        LaneScene{"VerticalIgnoresTheYRange",
+                  R"("MOVE_HORIZONTAL": false, "MIN_RANDOM_O_X": -300, "MAX_RANDOM_O_X": 300)",
+                  nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rr
