@@ -12,11 +12,24 @@ namespace {
 constexpr SDL_Scancode kWestKey = SDL_SCANCODE_Z;
 constexpr SDL_Scancode kSouthKey = SDL_SCANCODE_X;
 
+// Sticks rest a little off centre, and SDL applies no dead zone.
+constexpr float kStickDeadZone = 0.15f;
+
 float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
   return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
 }
 
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// The left stick, y up, with a radial dead zone: its edge reads 0 and full tilt reads 1, also in
+// the corners of a square gate.
+Vec2 leftStick(SDL_GameController* pad) {
+  Vec2 raw{axis(pad, SDL_CONTROLLER_AXIS_LEFTX), -axis(pad, SDL_CONTROLLER_AXIS_LEFTY)};
+  float len = length(raw);
+  if (len <= kStickDeadZone) return {};
+  float tilt = std::min((len - kStickDeadZone) / (1.0f - kStickDeadZone), 1.0f);
+  return raw * (tilt / len);
+}
 
 Uint32 eventsAfterHints() {
   SdlInputSource::setHints();
@@ -67,7 +80,7 @@ void SdlInputSource::poll(int, RawInput& raw) {
   raw.touches.clear();
   for (const Finger& f : fingers_) raw.touches.push_back({f.id, f.position});
   raw.backPressed = back_;
-  raw.gamepad = gamepad();
+  raw.gamepad = gamepad(keyboardStick());
   raw.quit = quit_;
 }
 
@@ -184,21 +197,28 @@ void SdlInputSource::removeController(SDL_JoystickID instance) {
   log_.write("Input: game controller disconnected");
 }
 
-GamepadState SdlInputSource::gamepad() const {
-  GamepadState out;
+Vec2 SdlInputSource::keyboardStick() {
   auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_.count(a) || keys_.count(b); };
-  // The keyboard pad: a digital stick whose diagonals have length 1 like a round stick's.
-  Vec2 keyStick{static_cast<float>(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) -
-                    static_cast<float>(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A)),
-                static_cast<float>(held(SDL_SCANCODE_UP, SDL_SCANCODE_W)) -
-                    static_cast<float>(held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S))};
-  if (float len = length(keyStick); len > 1.0f) keyStick = keyStick * (1.0f / len);
-  out.leftStick = keyStick;
+  // A digital stick whose diagonals have length 1 like a round stick's.
+  Vec2 stick{static_cast<float>(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) -
+                 static_cast<float>(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A)),
+             static_cast<float>(held(SDL_SCANCODE_UP, SDL_SCANCODE_W)) -
+                 static_cast<float>(held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S))};
+  if (float len = length(stick); len > 1.0f) stick = stick * (1.0f / len);
+  Vec2 zero{};
+  if (!(keyStick_ == zero) && !(stick == zero) && !(stick == keyStick_)) stick = zero;
+  keyStick_ = stick;
+  return stick;
+}
+
+GamepadState SdlInputSource::gamepad(Vec2 keyboardStick) const {
+  GamepadState out;
+  out.leftStick = keyboardStick;
   out.west = keys_.count(kWestKey) > 0;
   out.south = keys_.count(kSouthKey) > 0;
   // Pads merged: the stick pushed furthest wins, buttons of any pad count.
   for (const auto& [id, pad] : pads_) {
-    Vec2 stick{axis(pad, SDL_CONTROLLER_AXIS_LEFTX), -axis(pad, SDL_CONTROLLER_AXIS_LEFTY)};
+    Vec2 stick = leftStick(pad);
     if (length(stick) > length(out.leftStick)) out.leftStick = stick;
     out.west = out.west || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X);
     out.south = out.south || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);

@@ -54,7 +54,10 @@ class SdlInputSource : public InputSource {
   void handleKey(const SDL_KeyboardEvent& key, bool down);
   void addController(int deviceIndex);
   void removeController(SDL_JoystickID instance);
-  GamepadState gamepad() const;
+  // The keyboard's stick for this poll. Going from one direction straight to another lets the
+  // stick go for one poll first, since the game's stick action reads the stick as it is pushed.
+  Vec2 keyboardStick();
+  GamepadState gamepad(Vec2 keyboardStick) const;
   int freeTouchId() const;
   bool paused() const { return minimised_ || background_; }
 
@@ -68,6 +71,7 @@ class SdlInputSource : public InputSource {
   Vec2 mouse_;
   std::vector<Finger> fingers_;
   std::set<SDL_Scancode> keys_;
+  Vec2 keyStick_;  // as last reported
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   bool back_ = false;
   bool quit_ = false;
