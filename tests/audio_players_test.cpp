@@ -63,10 +63,11 @@ TEST_F(AudioPlayersTest, ChannelsAreMadeOnceAtStart) {
 
 // The pooled effects: ten at once, the eleventh dropped, then the lowest free slot, each with its
 // own volume.
+// Free functions rather than pointers to members: the cases stay plain data.
 struct PoolCase {
   const char* name;
-  void (SoundPlayerScript::*play)();
-  const SoundPlayerScript::Pool& (SoundPlayerScript::*pool)() const;
+  void (*play)(SoundPlayerScript&);
+  const SoundPlayerScript::Pool& (*pool)(const SoundPlayerScript&);
   const char* clip;
   float volume;
 };
@@ -76,24 +77,24 @@ class PooledEffectTest : public AudioPlayersTest, public ::testing::WithParamInt
 TEST_P(PooledEffectTest, TenOverlapEleventhDroppedLowestFreeSlotNext) {
   const PoolCase& c = GetParam();
   start();
-  const auto& pool = (sound_->*c.pool)();
-  for (int i = 0; i < 5; ++i) (sound_->*c.play)();
+  const auto& pool = c.pool(*sound_);
+  for (int i = 0; i < 5; ++i) c.play(*sound_);
   advance(0.05);
-  for (int i = 0; i < 5; ++i) (sound_->*c.play)();
+  for (int i = 0; i < 5; ++i) c.play(*sound_);
   for (const AudioChannel* ch : pool) {
     ASSERT_TRUE(ch->isPlaying());
     EXPECT_EQ(ch->clip()->name, c.clip);
     EXPECT_FLOAT_EQ(ch->volume, c.volume);
   }
   EXPECT_EQ(playsOf(*game, c.clip), 10);
-  (sound_->*c.play)();
+  c.play(*sound_);
   EXPECT_EQ(playsOf(*game, c.clip), 10) << "the eleventh request is dropped";
 
   // Let the first five end (they started 0.05 s earlier than the others).
   const float length = pool[0]->clip()->lengthSeconds;
   advance(length - 0.05 + 0.01);
   for (size_t i = 0; i < 10; ++i) ASSERT_EQ(pool[i]->isPlaying(), i >= 5) << i;
-  (sound_->*c.play)();
+  c.play(*sound_);
   EXPECT_TRUE(pool[0]->isPlaying());
   for (size_t i = 1; i < 5; ++i) EXPECT_FALSE(pool[i]->isPlaying()) << i;
   EXPECT_EQ(playsOf(*game, c.clip), 11);
@@ -101,48 +102,56 @@ TEST_P(PooledEffectTest, TenOverlapEleventhDroppedLowestFreeSlotNext) {
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, PooledEffectTest,
-    ::testing::Values(PoolCase{"Attack", &SoundPlayerScript::PlaySoundAttack,
-                               &SoundPlayerScript::attackPool, "sound_attack", 0.025f},
-                      PoolCase{"Dead", &SoundPlayerScript::PlaySoundDead,
-                               &SoundPlayerScript::deadPool, "sound_dead", 1.0f},
-                      PoolCase{"Hit", &SoundPlayerScript::PlaySoundHit, &SoundPlayerScript::hitPool,
-                               "sound_hit", 0.25f}),
+    ::testing::Values(
+        PoolCase{"Attack", [](SoundPlayerScript& s) { s.PlaySoundAttack(); },
+                 [](const SoundPlayerScript& s) -> decltype(auto) { return s.attackPool(); },
+                 "sound_attack", 0.025f},
+        PoolCase{"Dead", [](SoundPlayerScript& s) { s.PlaySoundDead(); },
+                 [](const SoundPlayerScript& s) -> decltype(auto) { return s.deadPool(); },
+                 "sound_dead", 1.0f},
+        PoolCase{"Hit", [](SoundPlayerScript& s) { s.PlaySoundHit(); },
+                 [](const SoundPlayerScript& s) -> decltype(auto) { return s.hitPool(); },
+                 "sound_hit", 0.25f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The single-channel effects: a second request while the first plays is dropped, not restarted.
 struct SingleCase {
   const char* name;
-  void (SoundPlayerScript::*play)();
-  const AudioChannel* (SoundPlayerScript::*channel)() const;
+  void (*play)(SoundPlayerScript&);
+  const AudioChannel* (*channel)(const SoundPlayerScript&);
   const char* clip;
 };
 
-class SingleEffectTest : public AudioPlayersTest, public ::testing::WithParamInterface<SingleCase> {};
+class SingleEffectTest : public AudioPlayersTest,
+                         public ::testing::WithParamInterface<SingleCase> {};
 
 TEST_P(SingleEffectTest, SecondRequestWhilePlayingIsDropped) {
   const SingleCase& c = GetParam();
   start();
-  const AudioChannel* ch = (sound_->*c.channel)();
-  (sound_->*c.play)();
+  const AudioChannel* ch = c.channel(*sound_);
+  c.play(*sound_);
   ASSERT_TRUE(ch->isPlaying());
   EXPECT_FLOAT_EQ(ch->volume, 1.0f);
   const float length = ch->clip()->lengthSeconds;
   advance(length * 0.6);
-  (sound_->*c.play)();
+  c.play(*sound_);
   EXPECT_EQ(playsOf(*game, c.clip), 1);
   advance(length * 0.5);
   EXPECT_FALSE(ch->isPlaying()) << "a restart would still be playing";
-  (sound_->*c.play)();
+  c.play(*sound_);
   EXPECT_TRUE(ch->isPlaying());
   EXPECT_EQ(playsOf(*game, c.clip), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, SingleEffectTest,
-    ::testing::Values(SingleCase{"Orb", &SoundPlayerScript::PlaySoundOrb, &SoundPlayerScript::orbChannel,
-                                 "sound_orb"},
-                      SingleCase{"Button", &SoundPlayerScript::PlaySoundButton,
-                                 &SoundPlayerScript::buttonChannel, "sound_button"}),
+    ::testing::Values(
+        SingleCase{"Orb", [](SoundPlayerScript& s) { s.PlaySoundOrb(); },
+                   [](const SoundPlayerScript& s) -> decltype(auto) { return s.orbChannel(); },
+                   "sound_orb"},
+        SingleCase{"Button", [](SoundPlayerScript& s) { s.PlaySoundButton(); },
+                   [](const SoundPlayerScript& s) -> decltype(auto) { return s.buttonChannel(); },
+                   "sound_button"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioPlayersTest, PlayTrackLeavesTheTitleTrackRunningUnderIt) {
@@ -183,7 +192,8 @@ struct ResumeCase {
   const char* clip;
 };
 
-class ResumeMusicTest : public AudioPlayersTest, public ::testing::WithParamInterface<ResumeCase> {};
+class ResumeMusicTest : public AudioPlayersTest,
+                        public ::testing::WithParamInterface<ResumeCase> {};
 
 TEST_P(ResumeMusicTest, PlayCurrentAfterStopRestartsTheLastTrack) {
   start();
@@ -198,13 +208,17 @@ TEST_P(ResumeMusicTest, PlayCurrentAfterStopRestartsTheLastTrack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tracks, ResumeMusicTest,
-    ::testing::Values(
-        ResumeCase{"NothingStartedYet", [](MusicPlayerScript&) {}, "music_title"},
-        ResumeCase{"Play", [](MusicPlayerScript& m) { m.PlayMusicPlay(); }, "music_play"},
-        ResumeCase{"OverAfterTitle", [](MusicPlayerScript& m) { m.PlayMusicTitle(); m.PlayMusicOver(); },
-                   "music_over"},
-        ResumeCase{"SetCurrentWithoutPlaying", [](MusicPlayerScript& m) { m.setCurrentMusic(2); },
-                   "music_over"}),
+    ::testing::Values(ResumeCase{"NothingStartedYet", [](MusicPlayerScript&) {}, "music_title"},
+                      ResumeCase{"Play", [](MusicPlayerScript& m) { m.PlayMusicPlay(); },
+                                 "music_play"},
+                      ResumeCase{"OverAfterTitle",
+                                 [](MusicPlayerScript& m) {
+                                   m.PlayMusicTitle();
+                                   m.PlayMusicOver();
+                                 },
+                                 "music_over"},
+                      ResumeCase{"SetCurrentWithoutPlaying",
+                                 [](MusicPlayerScript& m) { m.setCurrentMusic(2); }, "music_over"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioPlayersTest, UnknownCurrentTrackPlaysNothing) {

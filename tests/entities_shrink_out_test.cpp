@@ -95,19 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShrinkOutPause, PausingFreezesItAndItResumesWhereItStopped) {
   test::FieldGame f;
   Spawned s = spawnKind(f, "enemy_block", {0, 0}, {-424, 0}, 5);
+  const uint64_t id = s.object->id();  // the object is freed once it has gone
   f.game.frame();
   s.die();
   f.game.frame(5);
   Vec3 scale = s.object->localScale();
   f.main->PAUSE = true;
   f.game.frame(40);
-  ASSERT_TRUE(f.alive(s.object->id()));
+  ASSERT_TRUE(f.alive(id));
   EXPECT_EQ(s.object->localScale(), scale);
   f.main->PAUSE = false;
   f.game.frame(14);
-  EXPECT_TRUE(f.alive(s.object->id()));
+  EXPECT_TRUE(f.alive(id));
   f.game.frame();
-  EXPECT_FALSE(f.alive(s.object->id()));
+  EXPECT_FALSE(f.alive(id));
 }
 
 struct Way {
