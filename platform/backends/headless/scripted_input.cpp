@@ -70,12 +70,12 @@ std::vector<ScriptedInput::Event> ScriptedInput::parse(const std::string& text,
     if (e.args.size() != shape->args)
       fail("\"" + e.command + "\" takes " + std::to_string(shape->args) + " argument(s)");
     for (int i = 0; i < shape->numbers; ++i) {
-      float f;
+      float f = 0;
       if (!toFloat(e.args[i], f)) fail("\"" + e.args[i] + "\" is not a number");
     }
     if (e.command == "stick")
       for (auto& a : e.args) {
-        float f;
+        float f = 0;
         toFloat(a, f);
         if (f < -1 || f > 1) fail("stick values run from -1 to 1");
       }
