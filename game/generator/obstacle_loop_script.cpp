@@ -128,18 +128,12 @@ bool ObstacleLoopScript::isPause() {
 
 void ObstacleLoopScript::onStart() {
   boolIsActive = false;
-  boolIsSpawnObstacle = true;
   intLevel = engine().store().getInt("LEVEL", 0);
   floatSpeedX = static_cast<float>(SPEED_X) + kSpeedPerLevel * static_cast<float>(intLevel);
   floatSpeedY = static_cast<float>(SPEED_Y) + kSpeedPerLevel * static_cast<float>(intLevel);
-  intSpawnMode = 1;
-  intSpawnCount = kFormationSlots;
-  intSpawnTarget = kFormationSlots;
-  intSpawnEnemyTime = ENEMY_SPAWN_TIME;
-  intSpawnEnemyBlockCount = kBlockRowsPerPhase;
-  intSpawnItemCount = kItemsPerPhase;
-  floatPreviousX = -1.0f;
-  floatPreviousY = -1.0f;
+  enterFormationPhase();
+  // Unlike a later phase change, the first formation slot opens in the first tick that runs.
+  boolIsSpawnObstacle = true;
 }
 
 void ObstacleLoopScript::onTick() {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/base64.h"
+#include "platform/core/local_time.h"
 #include "platform/engine.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -101,13 +102,7 @@ bool Services::createFolder(std::string_view name) {
 
 LocalDateTime Services::now() const {
   if (clock_) return clock_();
-  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &t);
-#else
-  localtime_r(&t, &tm);
-#endif
+  std::tm tm = localTimeNow();
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

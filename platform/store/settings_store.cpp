@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/local_time.h"
 #include "platform/core/log.h"
 
 namespace rr {
@@ -252,13 +253,7 @@ void configure(sqlite3* db, Log& log) {
 }
 
 std::string timestamp() {
-  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &t);
-#else
-  localtime_r(&t, &tm);
-#endif
+  std::tm tm = localTimeNow();
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
   return buf;
