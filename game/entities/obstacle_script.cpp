@@ -1,8 +1,6 @@
 #include "game/entities/obstacle_script.h"
 
-#include "game/entities/field_motion.h"
-#include "game/generator/obstacle_loop_script.h"
-#include "platform/engine.h"
+#include "game/entities/traveller_logic.h"
 
 namespace rr {
 
@@ -18,22 +16,10 @@ void ObstacleScript::spawnObstacle(float floatX1, float floatX2, float floatY1, 
                                    float floatRepeatSpeedValue, bool boolMoveHorizontalValue,
                                    bool boolBaseObstacleValue,
                                    ObstacleLoopScript* scriptObstacleLoop) {
-  floatX = floatX1;
-  floatY = floatY1;
-  floatTargetX = floatX2;
-  floatTargetY = floatY2;
-  SPEED_X = floatSpeedX;
-  SPEED_Y = floatSpeedY;
-  boolIsRepeatOpposite = false;
-  floatRepeat = 0.0f;
-  floatRepeatDelay = 0.0f;
-  floatRepeatSpeed = floatRepeatSpeedValue;
-  floatRepeatTarget = floatRepeatValue;
-  boolIsActive = true;
+  traveller::spawn(*this, floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY,
+                   floatRepeatValue, floatRepeatSpeedValue, boolMoveHorizontalValue,
+                   scriptObstacleLoop);
   boolIsBaseObstacle = boolBaseObstacleValue;
-  boolIsMoveHorizontal = boolMoveHorizontalValue;
-  SCRIPT_OBSTACLE_LOOP = scriptObstacleLoop;
-  object().setLocalPosition({floatX, floatY, -1.0f});
 }
 
 void ObstacleScript::setSpawnXY(float floatSpawnX, float floatSpawnY) {
@@ -44,28 +30,17 @@ void ObstacleScript::setSpawnXY(float floatSpawnX, float floatSpawnY) {
 void ObstacleScript::onStart() { object().setLocalPosition({floatX, floatY, -1.0f}); }
 
 void ObstacleScript::onTick() {
-  if (!SCRIPT_OBSTACLE_LOOP || SCRIPT_OBSTACLE_LOOP->isPause() || !boolIsActive) return;
-
-  // The notice goes once, the first time the way reaches or passes the spawn mark.
-  auto notifyAt = [this](StepDirection moved, float position, float mark) {
+  // The notice goes once, the first time the way reaches or passes the spawn mark; the y test is
+  // skipped when the x test has just sent it.
+  traveller::tick(*this, [this](StepDirection moved, float position, int axis) {
     if (!boolIsBaseObstacle) return;
+    float mark = axis == 0 ? SPAWN_X : SPAWN_Y;
     bool reached = (moved == StepDirection::Up && position >= mark) ||
                    (moved == StepDirection::Down && position <= mark);
     if (!reached) return;
     boolIsBaseObstacle = false;
     SCRIPT_OBSTACLE_LOOP->setSpawnObstacle(true);
-  };
-  // The step is taken before the position is read: argument order is unspecified.
-  StepDirection movedX = stepToward(floatX, floatTargetX, SPEED_X);
-  notifyAt(movedX, floatX, SPAWN_X);
-  StepDirection movedY = stepToward(floatY, floatTargetY, SPEED_Y);
-  notifyAt(movedY, floatY, SPAWN_Y);
-
-  object().setLocalPosition(swayedPosition(floatX, floatY, floatRepeat, boolIsMoveHorizontal));
-  Sway{boolIsRepeatOpposite, floatRepeat, floatRepeatDelay, floatRepeatSpeed, floatRepeatTarget}
-      .step();
-
-  if (floatX == floatTargetX && floatY == floatTargetY) engine().world().destroy(&object());
+  });
 }
 
 }  // namespace rr
