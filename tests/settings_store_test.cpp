@@ -18,21 +18,15 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "tests/support/test_game.h"
 
 namespace rr {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::readBytes;
+using test::writeBytes;
 
 // Runs SQL on a file directly, bypassing the store (to build foreign or broken files).
 void rawSql(const fs::path& file, const char* sql) {

@@ -94,5 +94,8 @@ class TestGame {
 std::filesystem::path gameAssets();
 // A fresh empty folder under the system's temporary folder.
 std::filesystem::path freshTempDir(const std::string& hint);
+// A whole file as bytes (empty when it cannot be read), and a file replaced by `bytes`.
+std::string readBytes(const std::filesystem::path& file);
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace rr::test
