@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Plays the game in a real window on a virtual X display: waits for the window, clicks PLAY on the
+# title screen with synthetic mouse events, and checks that the game went on to the stage select
+# and that the last frame it drew is a picture, not a blank.
+#
+# Usage: window_smoke.sh GAME PNG_CHECK
+#   GAME       the roach-reveal executable
+#   PNG_CHECK  the png_check helper built beside it
+# Exit status: 0 passed, 1 failed, 77 skipped because no Xvfb is installed.
+set -euo pipefail
+
+game=$1
+png_check=$2
+frames=400         # ten seconds of play bound the run
+wait_window=30     # seconds to wait for the window to show
+wait_exit=120      # seconds to wait for the run to end after the click
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIPPED: Xvfb is not installed (tools/packages.txt lists it)"
+  exit 77
+fi
+if ! command -v xdotool >/dev/null 2>&1; then
+  echo "FAILED: xdotool is not installed (tools/packages.txt lists it)"
+  exit 1
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+# Ends a process of ours: politely, then for certain, so that the script never hangs.
+stop() {
+  local pid=$1
+  [[ -n $pid ]] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  stop "$game_pid"
+  stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  for f in game.out game.err xvfb.err; do
+    [[ -s $work/$f ]] && { echo "--- $f"; tail -n 40 "$work/$f"; }
+  done
+  exit 1
+}
+
+# Xvfb picks a free display number and writes it to descriptor 3, so parallel runs do not clash.
+Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb reported no display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export SDL_VIDEODRIVER=x11
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# In a sanitizer build: the X libraries that SDL loads and unloads again leave a few small
+# allocations behind, which cannot be told apart from ours once unloaded. Memory errors are still
+# caught here; leaks are checked by the headless runs.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+"$game" --data-dir "$work/data" --frames "$frames" --dump "$work/dump.json" \
+  --screenshot "$work/shot.png" >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+
+# The window is found by its title, which is the game's name.
+window=""
+for _ in $(seq $((wait_window * 10))); do
+  window=$(xdotool search --onlyvisible --name '^Roach Reveal$' 2>/dev/null | head -n 1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no window titled \"Roach Reveal\" within ${wait_window} s"
+
+# PLAY sits at the middle of the screen's width, 600 of its 1280 units from the top (the title
+# scene's layout). The screen is the largest 9:16 rectangle centred in the window.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+w=$WIDTH h=$HEIGHT
+if ((w * 16 <= h * 9)); then sh=$((w * 16 / 9)) sw=$w; else sw=$((h * 9 / 16)) sh=$h; fi
+x=$(((w - sw) / 2 + sw / 2))
+y=$(((h - sh) / 2 + sh * 600 / 1280))
+echo "window $window: ${w} x ${h}, screen ${sw} x ${sh}, clicking PLAY at ($x, $y)"
+
+sleep 1  # let the title scene draw a few frames first
+xdotool mousemove --window "$window" "$x" "$y"
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+
+# The run ends by itself after its frames.
+for _ in $(seq $((wait_exit * 10))); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$game_pid" 2>/dev/null; then
+  fail "the game was still running ${wait_exit} s after the click"
+fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+((status == 0)) || fail "the game exited with status $status"
+
+[[ -s $work/dump.json ]] || fail "the game wrote no dump"
+grep -q '"active_scene": "Stage"' "$work/dump.json" ||
+  fail "the click did not lead to the stage select: $(grep '"active_scene"' "$work/dump.json")"
+"$png_check" "$work/shot.png" "${sw}x${sh}" || fail "the last frame is blank or of the wrong size"
+echo "PASSED: the window went from Intro to Stage and drew it"
