@@ -82,7 +82,11 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
     }
   }
 
-  Log bootLog;  // devices opened before the engine log their trouble here
+  // Devices opened before the engine log their trouble here; the engine's log takes the lines
+  // over and shows them.
+  Log bootLog;
+  bootLog.setEcho(false);
+  bool noDisplay = false;
   Devices devices;
   std::optional<SdlWindowDevices> window;
   if (!o.headless) {
@@ -95,10 +99,11 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
       err << "No window could be opened (" << why << "); running headless for a few seconds.\n";
       o.headless = true;
       if (!o.frames) o.frames = kNoDisplayFrames;
-      if (o.screenshotFile.empty()) o.screenshotFile = "no-display.png";
+      noDisplay = o.screenshotFile.empty();
     }
   }
   if (o.dataDir.empty()) o.dataDir = defaultDataFolder().string();
+  if (noDisplay) o.screenshotFile = (std::filesystem::path(o.dataDir) / "no-display.png").string();
   uint64_t seed = o.seed.value_or(o.headless ? 1 : static_cast<uint64_t>(std::time(nullptr)));
 
   std::unique_ptr<InputSource> pad;
@@ -114,11 +119,9 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
     devices.video = std::move(window->video);
     pad = std::move(window->input);
     std::string why;
+    // Without a device the game runs silent; openSdlAudio has logged the one line saying so.
     devices.audio = openSdlAudio(bootLog, &why);
-    if (!devices.audio) {
-      bootLog.write("No audio device (" + why + "): the game runs silent");
-      devices.audio = std::make_unique<SimulatedAudio>();
-    }
+    if (!devices.audio) devices.audio = std::make_unique<SimulatedAudio>();
   }
   int screenW = devices.video->screenWidth(), screenH = devices.video->screenHeight();
   if (o.autoplay) pad = makeAutoplay(std::move(pad), screenW, screenH, seed);
@@ -144,6 +147,7 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
   try {
     engine = std::make_unique<Engine>(config, std::move(devices));
   } catch (const std::exception& e) {
+    for (auto& line : bootLog.lines()) err << line << "\n";
     err << e.what() << "\n";
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/window.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/backends/sdl/font_file.h"
 #include "platform/backends/sdl/real_clock.h"
@@ -10,6 +11,47 @@
 
 namespace rr {
 
+namespace {
+
+// The video drivers that show nothing. SDL falls back to them when no display can be reached, and
+// a window there would run unseen; they serve only when asked for by name.
+bool showsNothing(const char* driver) {
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+bool driverAskedFor() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && *asked;
+}
+
+// Unless a driver is asked for, tries only those whose display the environment names (which also
+// spares the user the messages of drivers probed in vain). False, with the reason, when none is.
+bool chooseVideoDrivers(std::string* why) {
+  if (driverAskedFor()) return true;
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
+  std::string list;
+  auto add = [&](const char* driver) { list += (list.empty() ? "" : ",") + std::string(driver); };
+  auto named = [](const char* variable) {
+    const char* v = SDL_getenv(variable);
+    return v && *v;
+  };
+  if (named("DISPLAY")) add("x11");
+  if (named("WAYLAND_DISPLAY")) add("wayland");
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/dri", ec)) add("KMSDRM");
+  if (list.empty()) {
+    *why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+#else
+  (void)why;
+#endif
+  return true;
+}
+
+}  // namespace
+
 std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& log,
                                            std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -18,9 +60,15 @@ std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& lo
   };
   SdlInputSource::setHints();
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the clock paces frames, at 40 per second
+  std::string why;
+  if (!chooseVideoDrivers(&why)) return fail(why);
   std::shared_ptr<SdlWindow> w(new SdlWindow());
   w->video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
-  if (!w->video_->ok()) return fail("no display (" + w->video_->error() + ")");
+  if (!driverAskedFor()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!w->video_->ok()) return fail("no display: " + w->video_->error());
+  if (showsNothing(SDL_GetCurrentVideoDriver()) && !driverAskedFor())
+    return fail(std::string("no display: only the \"") + SDL_GetCurrentVideoDriver() +
+                "\" video driver is available");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
