@@ -94,7 +94,13 @@ x=$(((w - sw) / 2 + sw / 2))
 y=$(((h - sh) / 2 + sh * 600 / 1280))
 echo "window $window: ${w} x ${h}, screen ${sw} x ${sh}, clicking PLAY at ($x, $y)"
 
-sleep 1  # let the title scene draw a few frames first
+# The engine logs the window's line once it runs; then the title scene loads and ticks.
+for _ in $(seq $((wait_window * 10))); do
+  grep -q '^Window: ' "$work/game.err" && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before it started its frames"
+  sleep 0.1
+done
+sleep 1.5
 xdotool mousemove --window "$window" "$x" "$y"
 sleep 0.2
 xdotool mousedown 1
