@@ -330,7 +330,7 @@ TEST(PlayerPickUp, AnUnknownTagIsIgnored) {
 
 // ---- contacts that count for nothing ----
 
-enum class Phase { Entry, Paused, Stopped };
+enum class Phase { BeforeStart, Entry, Paused, Stopped };
 
 struct IgnoredCase {
   const char* name;
@@ -344,7 +344,12 @@ class PlayerIgnoresContacts : public ::testing::TestWithParam<IgnoredCase> {};
 TEST_P(PlayerIgnoresContacts, NothingHappensAndThePickUpStays) {
   const IgnoredCase& c = GetParam();
   PlayerRig rig;
-  if (c.phase == Phase::Entry) {
+  // Contacts are found before the starts of the frame: in the scene's first frame the cockroach
+  // has no hit points yet.
+  const float hp = c.phase == Phase::BeforeStart ? 3 : 2;
+  if (c.phase == Phase::BeforeStart) {
+    ASSERT_FALSE(rig.roach->started());
+  } else if (c.phase == Phase::Entry) {
     // A long walk in: the entry phase lasts for many frames.
     rig.roach->START_Y = -2000;
     rig.game.frame();
@@ -353,10 +358,13 @@ TEST_P(PlayerIgnoresContacts, NothingHappensAndThePickUpStays) {
     rig.startPlay();
     (c.phase == Phase::Paused ? rig.main->PAUSE : rig.main->STOP) = true;
   }
-  rig.roach->floatHP = 2;
+  if (c.phase != Phase::BeforeStart) rig.roach->floatHP = hp;
   SceneObject& o = touch(rig, c.tag, c.carries);
+  const std::string name = o.name();
   rig.game.frame();
-  EXPECT_EQ(rig.roach->floatHP, 2);
+  ASSERT_FALSE(gone(rig, name));
+  EXPECT_EQ(rig.roach->floatHP, hp);
+  EXPECT_FALSE(rig.main->STOP && c.phase != Phase::Stopped) << "the run goes on";
   EXPECT_LE(rig.roach->intDamageTime, 0) << "no grace period begun";
   EXPECT_EQ(rig.main->getScore(), 0);
   EXPECT_TRUE(colliderOn(o));
@@ -367,7 +375,11 @@ TEST_P(PlayerIgnoresContacts, NothingHappensAndThePickUpStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerIgnoresContacts,
-    ::testing::Values(IgnoredCase{"EntryPoint", Phase::Entry, "Point", Carries::Nothing},
+    ::testing::Values(IgnoredCase{"BeforeStartPoint", Phase::BeforeStart, "Point",
+                                  Carries::Nothing},
+                      IgnoredCase{"BeforeStartObstacle", Phase::BeforeStart, "Obstacle",
+                                  Carries::Nothing},
+                      IgnoredCase{"EntryPoint", Phase::Entry, "Point", Carries::Nothing},
                       IgnoredCase{"EntryItem", Phase::Entry, "Item", Carries::Item},
                       IgnoredCase{"EntryEnemy", Phase::Entry, "Enemy", Carries::Enemy1},
                       IgnoredCase{"EntryEnemyBullet", Phase::Entry, "Bullet_Enemy",

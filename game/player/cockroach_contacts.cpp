@@ -28,7 +28,9 @@ void takeAway(Engine& engine, BoxCollider& collider) {
 }  // namespace
 
 void CockroachScript::onTriggerContact(BoxCollider& other) {
-  if (!SCRIPT_MAIN_GAME) return;
+  // Contacts are found before the starts of a frame: until its start the cockroach has no hit
+  // points and is not yet in its entry phase, and a touch would end the run at once.
+  if (!started() || !SCRIPT_MAIN_GAME) return;
   if (SCRIPT_MAIN_GAME->STOP || SCRIPT_MAIN_GAME->PAUSE || boolIsInitail) return;
 
   SceneObject& o = other.object();
