@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/store/settings_store.h"
 #include "tests/support/player_rig.h"
 
 namespace rr {
@@ -76,6 +77,53 @@ TEST(PlayerMask, StartsFullyCoveredWithTheTargetAtNinetyPercent) {
   // Both axes take the ratio of the widths.
   EXPECT_EQ(rig.mask->object().localScale(), (Vec3{1.25f, 1.25f, 1}));
 }
+
+// ---- mask sizes that cannot be built ----
+
+struct SizeCase {
+  const char* name;
+  int pixelsW, pixelsH, spriteW, spriteH;
+};
+
+class PlayerMaskSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PlayerMaskSize, OutOfRangeGivesNoMaskButThePlayAndThePhotoGoOn) {
+  const SizeCase& c = GetParam();
+  PlayerRig rig;
+  CockroachScript& r = *rig.roach;
+  r.BG_PIXELS_W = c.pixelsW;
+  r.BG_PIXELS_H = c.pixelsH;
+  r.BG_SPRITE_W = c.spriteW;
+  r.BG_SPRITE_H = c.spriteH;
+  SettingsStore& store = rig.game.store();
+  store.setInt("INITIAL", 1);
+  store.setInt("MODE", 1);  // no photo stored: the default picture comes after one second
+  store.save();
+  rig.startPlay();
+  EXPECT_FALSE(r.textureBGPixels);
+  EXPECT_EQ(r.intTarget, 0);
+
+  // Moves uncover nothing and never clear the stage.
+  rig.game.input().gamepad.leftStick = {1, 0};
+  rig.game.frame(3);
+  r.PointMask({0, 0});
+  EXPECT_GT(r.floatX, 0);
+  EXPECT_FALSE(rig.main->STOP);
+  EXPECT_EQ(rig.status->text(), "HP 3/3\nLV 0");
+
+  rig.game.frame(40);
+  EXPECT_EQ(rig.content->sprite(), rig.game.engine().pictures().get("content_default"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerMaskSize,
+    ::testing::Values(SizeCase{"NoWidth", 0, 512, 640, 640},
+                      SizeCase{"NegativeHeight", 512, -512, 640, 640},
+                      // 5000 x 5000 x 90 does not fit in 32 bits.
+                      SizeCase{"TargetBeyond32Bits", 5000, 5000, 640, 640},
+                      SizeCase{"NoAreaWidth", 512, 512, 0, 640},
+                      SizeCase{"NegativeAreaHeight", 512, 512, 640, -640}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- where a cursor stamps ----
 

@@ -136,6 +136,7 @@ class CockroachScript : public Behaviour {
   void showExtraLife();  // the overlay after an extra life has been spent
   // reveal_mask.cpp
   void setUpMask();
+  void buildMask();  // refuses a mask size out of range, with a log line
   void stageClearDispatch();
   Routine LoadPhoto();
   // cockroach_contacts.cpp

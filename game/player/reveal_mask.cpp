@@ -56,6 +56,12 @@ std::optional<Vec2> fieldToCursor(const RectTransform* canvas, const RectTransfo
 }
 
 void CockroachScript::setUpMask() {
+  buildMask();
+  // The hidden picture does not depend on the mask: the stored photo comes even without one.
+  if (intMode == 1) engine().routines().start(object(), LoadPhoto());
+}
+
+void CockroachScript::buildMask() {
   // The target is computed in 32-bit arithmetic; a mask whose pixel count times 90 does not fit
   // is refused rather than wrapping into a nonsense target.
   int64_t pixels = static_cast<int64_t>(BG_PIXELS_W) * BG_PIXELS_H;
@@ -91,8 +97,6 @@ void CockroachScript::setUpMask() {
     float scale = static_cast<float>(BG_SPRITE_W) / static_cast<float>(BG_PIXELS_W);
     BG_MASK->object().setLocalScale({scale, scale, 1});
   }
-
-  if (intMode == 1) engine().routines().start(object(), LoadPhoto());
 }
 
 void CockroachScript::PointMask(Vec2 cursor) {
