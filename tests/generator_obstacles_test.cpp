@@ -240,3 +240,60 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace rr
+
+namespace rr {
+namespace {
+
+// The formation timer of a scene: after a block row or an item the counter holds one and a half
+// timers and counts down from there, so a timer for which that does not fit an int is refused.
+struct SpawnTimeScene {
+  const char* name;
+  const char* setting;  // empty: the default timer
+  bool loads;
+};
+
+class SpawnTimeAtLoad : public ::testing::TestWithParam<SpawnTimeScene> {};
+
+TEST_P(SpawnTimeAtLoad, RefusedWhenItsLongSlotDoesNotFitAnInt) {
+  const SpawnTimeScene& c = GetParam();
+  auto assets = test::freshTempDir("spawn-time-scene");
+  std::filesystem::create_directories(assets / "scenes");
+  std::filesystem::create_directories(assets / "templates");
+  std::ofstream(assets / "scenes/Timer.json")
+      << R"({"objects": [{"name": "OBSTACLE_LOOP", "components": [{"type": "ObstacleLoopScript", )"
+      << R"("MIN_RANDOM_O_Y": 0, "MAX_RANDOM_O_Y": 256)" << c.setting << "}]}]}";
+  test::TestGameOptions options;
+  options.assets = assets;
+  test::TestGame game(options);
+  if (c.loads) {
+    EXPECT_NO_THROW(game.load("Timer"));
+  } else {
+    try {
+      game.load("Timer");
+      ADD_FAILURE() << "the scene loaded";
+    } catch (const SceneError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find("Timer.json"), std::string::npos) << what;
+      EXPECT_NE(what.find("\"OBSTACLE_LOOP\""), std::string::npos) << what;
+      EXPECT_NE(what.find("field \"ENEMY_SPAWN_TIME\""), std::string::npos) << what;
+    }
+  }
+  std::filesystem::remove_all(assets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timers, SpawnTimeAtLoad,
+    ::testing::Values(SpawnTimeScene{"Default", "", true},
+                      SpawnTimeScene{"Usual", R"(, "ENEMY_SPAWN_TIME": 20)", true},
+                      // A slot in every counted frame.
+                      SpawnTimeScene{"Negative", R"(, "ENEMY_SPAWN_TIME": -5)", true},
+                      // 1.5 times it is 2147483520, the largest float below 2^31.
+                      SpawnTimeScene{"LargestThatFits", R"(, "ENEMY_SPAWN_TIME": 1431655680)", true},
+                      SpawnTimeScene{"TooLarge", R"(, "ENEMY_SPAWN_TIME": 1431655766)", false},
+                      SpawnTimeScene{"Maximum", R"(, "ENEMY_SPAWN_TIME": 2147483647)", false},
+                      // Counting down from the minimum would pass below it.
+                      SpawnTimeScene{"Minimum", R"(, "ENEMY_SPAWN_TIME": -2147483648)", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rr

@@ -75,6 +75,23 @@ void checkObstacleLaneRange(const nlohmann::json& settings, CompileContext& cc) 
           std::to_string(ObstacleLoopScript::kMinLaneGap) + " to " +
           std::to_string(ObstacleLoopScript::kMaxLaneGap) + " away");
 }
+
+// The formation counter is set to one and a half timers after a block row or an item and counted
+// down from there; a timer so large either way that this does not fit an int would overflow it.
+void checkSpawnTime(const nlohmann::json& settings, CompileContext& cc) {
+  const ObstacleLoopScript defaults;
+  int32_t time = settings.value("ENEMY_SPAWN_TIME", defaults.ENEMY_SPAWN_TIME);
+  float longSlot = kLongSlotFactor * static_cast<float>(time);
+  if (longSlot > -2147483648.0f && longSlot < 2147483648.0f) return;
+  cc.field = "ENEMY_SPAWN_TIME";
+  cc.fail("ENEMY_SPAWN_TIME = " + std::to_string(time) +
+          " is out of range: one and a half times it must fit a 32-bit integer");
+}
+
+void checkSettings(const nlohmann::json& settings, CompileContext& cc) {
+  checkObstacleLaneRange(settings, cc);
+  checkSpawnTime(settings, cc);
+}
 }  // namespace
 
 void ObstacleLoopScript::describe(ComponentInfo& info) {
@@ -108,7 +125,7 @@ void ObstacleLoopScript::describe(ComponentInfo& info) {
       .field("OBSTACLE_REPEAT", &S::OBSTACLE_REPEAT)
       .field("OBSTACLE_REPEAT_SPEED", &S::OBSTACLE_REPEAT_SPEED)
       .field("PATTERN_TYPE", &S::PATTERN_TYPE)
-      .validator(checkObstacleLaneRange);
+      .validator(checkSettings);
 }
 
 // Lanes are the integers lo .. hi-1. A lane d above lo has a partner above it when
