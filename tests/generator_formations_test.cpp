@@ -272,6 +272,18 @@ INSTANTIATE_TEST_SUITE_P(
                  float x0 = static_cast<float>(r.range(-300, 300));
                  return line(1, false, x0, 64, 704, -704, kNobody);
                }},
+        // INT32_MAX as a float is 2^31, beyond the int range: the bound saturates and the lane
+        // is still drawn from the range.
+        Layout{"ItemBoundAtTheIntLimit", true, 0, 3, 0,
+               [](test::GeneratorGame& g) {
+                 g.player->floatHP = 2;
+                 g.loop->MIN_RANDOM_E_Y = 0;
+                 g.loop->MAX_RANDOM_E_Y = INT32_MAX;
+               },
+               [](Random& r) {
+                 float y0 = static_cast<float>(r.range(0, INT32_MAX));
+                 return line(1, true, y0, 64, 424, -424, kNobody);
+               }},
         // The player's y of 500 is held at the range's maximum, which is allowed here.
         Layout{"QueueHeldAtTheMaximum", true, 0, 1, 0, playerAt(0, 500),
                [](Random& r) { return queue(3, true, 400, 424, 64, -424, r.range(0, 3)); }},

@@ -1,6 +1,7 @@
 // The formations of the formation slots: enemy lines and queues, block rows and items. Each enters
 // by the entry edge of the direction of travel (the right edge, or the top edge), or by the
 // mirrored edge, and heads for an exit line one enemy size beyond the opposite edge.
+#include <cstdint>
 #include <vector>
 
 #include "game/entities/enemy1_script.h"
@@ -62,8 +63,14 @@ std::vector<T*> makeMembers(World& world, const Template* tmpl, int32_t count) {
 // member's lane is drawn so that the whole line stays inside the range when it is wide enough;
 // otherwise the line starts at the range's minimum and reaches beyond it.
 std::vector<Path> laneFormation(Services& services, const Way& way, int32_t count, bool opposite) {
-  int32_t upper = static_cast<int32_t>(static_cast<float>(way.maxLane) -
-                                       way.acrossSize * static_cast<float>(count - 1));
+  float bound = static_cast<float>(way.maxLane) - way.acrossSize * static_cast<float>(count - 1);
+  // Truncated towards zero; a bound beyond the int range (a bound near the int limits, or huge
+  // sizes) saturates instead of leaving the conversion undefined.
+  int32_t upper = INT32_MIN;
+  if (bound >= 2147483648.0f)
+    upper = INT32_MAX;
+  else if (bound > -2147483648.0f)
+    upper = static_cast<int32_t>(bound);
   if (upper < way.minLane) upper = way.minLane;
   float lane = static_cast<float>(services.randomRange(way.minLane, upper));
   float entry = opposite ? way.exit : way.entry;
