@@ -302,6 +302,25 @@ TEST_P(PlayerMaskClear, ClearsAtTheTargetAndHoldsTheCountThere) {
   }
 }
 
+// A clear made by the cockroach's own move shows the stage's name, and the name stays: the hit
+// points written later in the same tick, and the frozen ticks after it, leave it there.
+TEST(PlayerStageClear, ByTheCockroachsOwnMoveTheStageNameStaysOnTheStatusLabel) {
+  MaskRig rig;
+  CockroachScript& r = *rig.roach;
+  // All but the last pixel needed are uncovered; the block under the cockroach is still covered.
+  r.intTarget = r.intMaxTarget - 1;
+  rig.game.input().mouseHeld = true;
+  rig.game.input().mousePosition = {100, 100};
+  rig.game.frame();  // the press: no move, no reveal
+  EXPECT_FALSE(rig.main->STOP);
+  EXPECT_EQ(rig.status->text(), "HP 3/3\nLV 0");
+  rig.game.frame();  // held: the reveal at the cockroach clears the stage
+  EXPECT_TRUE(rig.main->STOP);
+  EXPECT_EQ(rig.status->text(), "STAGE 2");
+  rig.game.frame(10);
+  EXPECT_EQ(rig.status->text(), "STAGE 2");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerMaskClear,
     ::testing::Values(ClearCase{"OneShortOfTheTarget", 235927, true, 235928, false},

@@ -81,7 +81,9 @@ void CockroachScript::onTick() {
 
   object().setLocalPosition({floatX, floatY, 0});
 
-  writeStatus();
+  // A clear in this tick's move has just written the stage's name and stopped the run; that text
+  // stays until the scene changes, so the hit points do not cover it.
+  if (!SCRIPT_MAIN_GAME->STOP) writeStatus();
   writeScore();
 
   animate();
