@@ -14,6 +14,13 @@ RectI RectI::united(const RectI& o) const {
 
 Affine2 Affine2::rotateDegrees(float deg) {
   // Exact values for the quarter turns keep mirrored and turned sprites pixel-exact.
+  float turns = deg / 90.0f;
+  if (std::fabs(turns) < 1e6f && turns == std::floor(turns)) {
+    static constexpr float kCosSin[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    int q = ((static_cast<int>(turns) % 4) + 4) % 4;
+    float c = kCosSin[q][0], s = kCosSin[q][1];
+    return {c, s, -s, c, 0, 0};
+  }
   float r = deg * 3.14159265358979f / 180.0f;
   float c = std::cos(r), s = std::sin(r);
   return {c, s, -s, c, 0, 0};
