@@ -70,9 +70,10 @@ Options parseOptions(const std::vector<std::string>& args) {
       const std::string& v = value();
       auto x = v.find('x');
       if (x == std::string::npos) throw std::invalid_argument("--size needs WxH, e.g. 720x1280");
-      o.width = static_cast<int>(toNumber(a, v.substr(0, x), 1));
-      o.height = static_cast<int>(toNumber(a, v.substr(x + 1), 1));
-      if (o.width > 8192 || o.height > 8192) throw std::invalid_argument("--size is too large");
+      int64_t w = toNumber(a, v.substr(0, x), 1), h = toNumber(a, v.substr(x + 1), 1);
+      if (w > 8192 || h > 8192) throw std::invalid_argument("--size is too large");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
       o.sizeGiven = true;
     } else if (a == "--set") {
       const std::string& v = value();

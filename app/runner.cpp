@@ -133,7 +133,7 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
     if (!rt) return std::nullopt;
     RectF r = ui::screenRect(*rt);
     return Vec2{r.x + r.w / 2, r.y + r.h / 2};
-  });
+  }, o.inputFile);
   scripted->setInner(std::move(pad));
   devices.input = std::move(scripted);
   devices.images = makeSdlImageCodec();
@@ -199,7 +199,10 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
       out << "Screenshot: " << std::filesystem::absolute(o.screenshotFile).string() << "\n";
   }
   if (!o.dumpFile.empty()) {
-    std::string text = dumpState(*engine).dump(2) + "\n";
+    // Stored strings and log lines may hold any bytes (a --set @FILE, a damaged save); bytes that
+    // are not UTF-8 are written as U+FFFD rather than failing the dump.
+    std::string text =
+        dumpState(*engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (o.dumpFile == "-") {
       out << text;
     } else {

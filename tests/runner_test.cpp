@@ -72,6 +72,15 @@ TEST_F(Runner, DumpDescribesTheRun) {
   EXPECT_TRUE(d["log"].is_array());
 }
 
+TEST_F(Runner, DumpOfAStoredStringThatIsNotUtf8IsStillWritten) {
+  auto file = data / "photo.bin";
+  std::ofstream(file, std::ios::binary) << "\x89PNG\xff\xfe";
+  RunResult r = runGame(common() + "--frames 1 --set PHOTO=@'" + file.string() + "' --dump -", fixture());
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto d = nlohmann::json::parse(r.out);
+  EXPECT_EQ(d["settings"]["PHOTO"], "\xEF\xBF\xBDPNG\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST_F(Runner, SameOptionsAndScriptGiveTheSameDump) {
   std::string s = script("0 down 360 200\n3 move 400 220\n5 up\n");
   std::string args = common() + "--frames 8 --input '" + s + "' --dump -";
@@ -120,7 +129,8 @@ TEST_F(Runner, ClickOnAMissingObjectStopsWithStatusTwo) {
   std::string s = script("1 click NOTHING\n");
   RunResult r = runGame(common() + "--frames 5 --input '" + s + "'", fixture());
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("no active UI object named \"NOTHING\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(s + ":1: no active UI object named \"NOTHING\""), std::string::npos)
+      << r.err;
 }
 
 TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
@@ -136,7 +146,8 @@ TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
 }
 
 TEST_F(Runner, BadCommandLineStopsWithStatusTwo) {
-  for (const char* args : {"--frames many", "--size 720", "--set NOVALUE", "--bogus"}) {
+  for (const char* args : {"--frames many", "--size 720", "--set NOVALUE", "--bogus",
+                           "--frames 1 --size 4294967297x1280"}) {
     RunResult r = runGame(common() + args, fixture());
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_FALSE(r.err.empty()) << args;

@@ -82,7 +82,8 @@ class ScriptedInput : public InputSource {
   // Throws std::runtime_error("FILE:LINE: message") on a malformed line.
   static std::vector<Event> parse(const std::string& text, const std::string& fileName);
 
-  ScriptedInput(std::vector<Event> events, UiLocator locator);
+  // `fileName` names the script in the message of a line that cannot act.
+  ScriptedInput(std::vector<Event> events, UiLocator locator, std::string fileName = {});
   void poll(int frame, RawInput& raw) override;
   // Feeds a further source (e.g. the built-in player) after the script's own events.
   void setInner(std::unique_ptr<InputSource> inner) { inner_ = std::move(inner); }
@@ -91,6 +92,7 @@ class ScriptedInput : public InputSource {
   std::vector<Event> events_;
   size_t next_ = 0;
   UiLocator locate_;
+  std::string fileName_;
   RawInput state_;
   std::vector<std::string> pendingClickRelease_;
   bool releaseNow_ = false;

@@ -94,8 +94,8 @@ std::vector<ScriptedInput::Event> ScriptedInput::parse(const std::string& text,
   return events;
 }
 
-ScriptedInput::ScriptedInput(std::vector<Event> events, UiLocator locator)
-    : events_(std::move(events)), locate_(std::move(locator)) {}
+ScriptedInput::ScriptedInput(std::vector<Event> events, UiLocator locator, std::string fileName)
+    : events_(std::move(events)), locate_(std::move(locator)), fileName_(std::move(fileName)) {}
 
 void ScriptedInput::poll(int frame, RawInput& raw) {
   state_.backPressed = false;
@@ -135,9 +135,9 @@ void ScriptedInput::poll(int frame, RawInput& raw) {
     } else if (e.command == "click") {
       auto at = locate_ ? locate_(e.args[0]) : std::nullopt;
       if (!at)
-        throw std::runtime_error("input script line " + std::to_string(e.line) +
-                                 ": no active UI object named \"" + e.args[0] + "\" on frame " +
-                                 std::to_string(frame));
+        throw std::runtime_error(
+            (fileName_.empty() ? "input script line " : fileName_ + ":") + std::to_string(e.line) +
+            ": no active UI object named \"" + e.args[0] + "\" on frame " + std::to_string(frame));
       state_.mouseHeld = true;
       state_.mousePosition = *at;
       releaseNow_ = true;
