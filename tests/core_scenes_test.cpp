@@ -114,6 +114,28 @@ TEST(SceneSwitch, OldSceneStaysActiveUntilItIsUnloaded) {
   EXPECT_EQ(g->activeScene(), "Two");
 }
 
+TEST(SceneSwitch, HandlerAddingAHandlerKeepsRunningAndTheNewOneRunsFromTheNextLoad) {
+  auto g = makeGame();
+  g->load("One");
+  struct Counts {
+    World* world;
+    int outer = 0, inner = 0;
+  } c{&g->world()};
+  // One pointer: small enough to live inside the handler itself, read after the list has grown.
+  c.world->addSceneLoadedHandler([p = &c](Scene&, LoadMode) {
+    p->world->addSceneLoadedHandler([p](Scene&, LoadMode) { ++p->inner; });
+    ++p->outer;
+  });
+  c.world->loadSceneAdditive("Two");
+  g->frame();
+  EXPECT_EQ(c.outer, 1);
+  EXPECT_EQ(c.inner, 0);
+  c.world->loadSceneAdditive("Three");
+  g->frame();
+  EXPECT_EQ(c.outer, 2);
+  EXPECT_EQ(c.inner, 1);
+}
+
 TEST(SceneSwitch, UnknownSceneIsRefusedWithALogLine) {
   auto g = makeGame();
   g->load("One");

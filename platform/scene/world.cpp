@@ -252,7 +252,11 @@ void World::endOfFrame() {
     Scene& s = loadSceneNow(name);
     // Handlers added by a handler run from the next load on.
     size_t n = loadedHandlers_.size();
-    for (size_t i = 0; i < n; ++i) loadedHandlers_[i](s, LoadMode::Additive);
+    for (size_t i = 0; i < n; ++i) {
+      // Run a copy: a handler that adds one may move the list, and with it the running handler.
+      SceneLoadedHandler handler = loadedHandlers_[i];
+      handler(s, LoadMode::Additive);
+    }
   }
   bool unloaded = false;
   for (auto& s : scenes_)
