@@ -117,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"type": "Button", "onClick": {"target": "A", "handler": "PokeWith"}}]}]})",
                 "assets/scenes/Bad.json: object \"A\", field \"onClick\": handler \"PokeWith\" "
                 "takes an integer \"arg\""},
+        BadFile{"IntegerBeyondTheUnsignedRange",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "n": 18446744073709551615}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"n\": integer out of 32-bit range"},
+        BadFile{"HandlerArgumentBeyondTheRange",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder"},
+                   {"type": "Button", "onClick": {"target": "A", "handler": "PokeWith", "arg": 4294967297}}]}]})",
+                "assets/scenes/Bad.json: object \"A\", field \"onClick\": \"arg\" out of 32-bit "
+                "range"},
         BadFile{"MissingPicture",
                 R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "ghost"}]}]})",
                 "assets/scenes/Bad.json: object \"A\", field \"sprite\": no picture named \"ghost\""}),

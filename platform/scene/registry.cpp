@@ -48,6 +48,20 @@ std::string typeOf(const nlohmann::json& j) {
   }
 }
 
+bool int32Of(const nlohmann::json& j, int32_t& out) {
+  if (j.is_number_unsigned()) {
+    uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(INT32_MAX)) return false;
+    out = static_cast<int32_t>(u);
+    return true;
+  }
+  if (!j.is_number_integer()) return false;
+  int64_t v = j.get<int64_t>();
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
 SpriteRef picture(const std::string& name, CompileContext& cc) {
   if (!cc.engine->pictures().exists(name)) cc.fail("no picture named \"" + name + "\"");
   SpriteRef s = cc.engine->pictures().get(name);
@@ -93,11 +107,11 @@ std::function<HandlerBinding(InstanceContext&)> SettingReader<HandlerBinding>::c
       index = i;
     }
   if (!h) cc.fail("object \"" + target + "\" has no handler \"" + handler + "\"");
-  int arg = 0;
+  int32_t arg = 0;
   if (h->takesInt) {
     if (!j.contains("arg") || !j["arg"].is_number_integer())
       cc.fail("handler \"" + handler + "\" takes an integer \"arg\"");
-    arg = j["arg"].get<int>();
+    if (!detail::int32Of(j["arg"], arg)) cc.fail("\"arg\" out of 32-bit range");
   } else if (j.contains("arg")) {
     cc.fail("handler \"" + handler + "\" takes no argument");
   }

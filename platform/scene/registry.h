@@ -170,6 +170,8 @@ class Registry {
 
 namespace detail {
 std::string typeOf(const nlohmann::json& j);
+// An integer of the JSON (signed or unsigned) that fits in 32 bits.
+bool int32Of(const nlohmann::json& j, int32_t& out);
 SpriteRef picture(const std::string& name, CompileContext& cc);
 AudioClipRef sound(const std::string& name, CompileContext& cc);
 // Checks that the named object exists in the file and carries a component accepted by `accepts`.
@@ -203,9 +205,9 @@ struct SettingReader<int32_t> {
   static std::function<int32_t(InstanceContext&)> compile(const nlohmann::json& j,
                                                           CompileContext& cc) {
     if (!j.is_number_integer()) cc.fail("expected an integer, got " + detail::typeOf(j));
-    int64_t v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) cc.fail("integer out of 32-bit range");
-    return [v](InstanceContext&) { return static_cast<int32_t>(v); };
+    int32_t v = 0;
+    if (!detail::int32Of(j, v)) cc.fail("integer out of 32-bit range");
+    return [v](InstanceContext&) { return v; };
   }
 };
 
