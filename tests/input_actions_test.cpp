@@ -207,6 +207,28 @@ TEST_F(GamePlayMap, DestroyedMapLeavesTheSystem) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(GamePlayMap, HandlerDestroyingItsMapEndsTheDelivery) {
+  InputAction& move = map->findAction("Move");
+  move.addPerformed([this](const InputAction::CallbackContext&) { asset.reset(); });
+  move.addPerformed([this](const InputAction::CallbackContext&) { log.push_back("after"); });
+  GamepadState pad;
+  pad.leftStick = {1, 0};
+  pad.west = true;
+  EXPECT_EQ(update(pad), std::vector<std::string>{"Move performed " + show({1, 0})});
+  EXPECT_FALSE(system.contains(map));
+}
+
+TEST_F(GamePlayMap, CanceledHandlerDestroyingItsMapEndsTheDisable) {
+  GamepadState pad;
+  pad.leftStick = {1, 0};
+  pad.west = true;
+  update(pad);
+  map->findAction("Move").addCanceled([this](const InputAction::CallbackContext&) { asset.reset(); });
+  log.clear();
+  map->disable();
+  EXPECT_EQ(log, std::vector<std::string>{"Move canceled " + show({})});
+}
+
 TEST_F(GamePlayMap, MissingNamesThrowNamingThem) {
   try {
     asset->findActionMap("Menu");

@@ -103,9 +103,12 @@ Vec2 InputAction::controlValue(const GamepadState& pad, float& actuation) const 
 void InputAction::notify(const std::vector<Callback>& handlers) const {
   // A copy: a handler may add handlers to this action.
   std::vector<Callback> copy = handlers;
+  std::weak_ptr<bool> alive = alive_;
   CallbackContext ctx{*this};
-  for (auto& cb : copy)
+  for (auto& cb : copy) {
+    if (alive.expired()) return;  // a handler destroyed the map
     if (cb) cb(ctx);
+  }
 }
 
 void InputAction::update(const GamepadState& pad) {
@@ -151,14 +154,20 @@ void InputActionMap::disable() {
   if (!enabled_) return;
   enabled_ = false;
   if (system_) system_->remove(this);
-  for (size_t i = 0; i < actions_.size(); ++i) actions_[i]->cancel();
+  for (size_t i = 0; i < actions_.size(); ++i) {
+    std::weak_ptr<bool> alive = actions_[i]->alive_;
+    actions_[i]->cancel();
+    if (alive.expired()) return;  // a handler destroyed the map
+  }
 }
 
 void InputActionMap::update(const GamepadState& pad) {
   for (size_t i = 0; i < actions_.size(); ++i) {
     // A handler may have disabled this map; the remaining actions then stay idle.
     if (!enabled_) return;
+    std::weak_ptr<bool> alive = actions_[i]->alive_;
     actions_[i]->update(pad);
+    if (alive.expired()) return;  // a handler destroyed the map
   }
 }
 

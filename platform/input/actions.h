@@ -72,6 +72,8 @@ class InputAction {
   std::vector<std::string> bindings_;
   std::vector<GamepadControl> controls_;  // parallel to bindings_
   std::vector<Callback> performed_, canceled_;
+  // Expires with the action, so that a handler destroying its map stops the delivery.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool pressed_ = false;
   Vec2 value_;
   float actuation_ = 0.0f;
