@@ -96,6 +96,7 @@ class ScriptedInput : public InputSource {
   RawInput state_;
   std::vector<std::string> pendingClickRelease_;
   bool releaseNow_ = false;
+  bool scriptHeldBefore_ = false;  // the script's own pointer was pressed in the last frame
   std::unique_ptr<InputSource> inner_;
 };
 

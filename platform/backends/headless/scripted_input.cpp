@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/backends/headless/headless.h"
 
@@ -146,11 +147,19 @@ void ScriptedInput::poll(int frame, RawInput& raw) {
     }
   }
   raw = state_;
+  const bool scriptHolds = raw.mouseHeld || !raw.touches.empty();
+  const bool scriptHeld = std::exchange(scriptHeldBefore_, scriptHolds);
   if (inner_) {
     RawInput other;
     inner_->poll(frame, other);
-    // The script's own pointer wins while it is pressed; otherwise the inner source steers.
-    if (!raw.mouseHeld && raw.touches.empty()) {
+    // The script's own pointer wins while it is pressed; otherwise the inner source steers,
+    // except in the frames just before the script presses and just after it lets go, so that
+    // the game sees the script's press and release (a click) even while the inner one holds.
+    bool pressNext = false;
+    for (size_t i = next_; i < events_.size() && events_[i].frame == frame + 1; ++i)
+      pressNext = pressNext || events_[i].command == "down" || events_[i].command == "click" ||
+                  events_[i].command == "touch";
+    if (!scriptHolds && !scriptHeld && !pressNext) {
       raw.mouseHeld = other.mouseHeld;
       raw.mousePosition = other.mousePosition;
       raw.touches = other.touches;
