@@ -15,7 +15,8 @@ Options:
   --scene NAME        first scene (default "Intro")
   --frames N          stop after N frames
   --seed N            seed of the random-number generator (default 1 when headless)
-  --size WxH          the screen in pixels (default 720x1280)
+  --size WxH          the screen in pixels (default 720x1280); in a window, its size
+                      (default 450x800)
   --set KEY=VALUE     store an integer, or a string when VALUE is not an integer, before the
                       first frame; KEY=@FILE stores the contents of FILE; repeatable
   --input FILE        input script (one event a line: FRAME COMMAND ARGS; see README)

@@ -56,6 +56,16 @@ bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err)
 
 }  // namespace
 
+WindowOptions windowOptionsFor(const Options& o) {
+  WindowOptions wo;
+  wo.fullscreen = o.fullscreen;
+  if (o.sizeGiven) {
+    wo.width = o.width;
+    wo.height = o.height;
+  }
+  return wo;
+}
+
 int runGame(const Options& given, std::ostream& out, std::ostream& err) {
   Options o = given;
   if (o.help) {
@@ -91,9 +101,7 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
   std::optional<SdlWindowDevices> window;
   if (!o.headless) {
     std::string why;
-    WindowOptions wo;
-    wo.fullscreen = o.fullscreen;
-    window = openSdlWindow(wo, bootLog, &why);
+    window = openSdlWindow(windowOptionsFor(o), bootLog, &why);
     if (!window) {
       // Without a display the title screen still runs and shows what it would have drawn.
       err << "No window could be opened (" << why << "); running headless for a few seconds.\n";

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/runner.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
@@ -152,6 +153,16 @@ TEST_F(Runner, BadCommandLineStopsWithStatusTwo) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_FALSE(r.err.empty()) << args;
   }
+}
+
+TEST(RunnerWindow, SizeOptionSizesTheWindow) {
+  WindowOptions standard = windowOptionsFor(parseOptions({"--fullscreen"}));
+  EXPECT_TRUE(standard.fullscreen);
+  WindowOptions sized = windowOptionsFor(parseOptions({"--size", "360x640"}));
+  EXPECT_EQ(sized.width, 360);
+  EXPECT_EQ(sized.height, 640);
+  EXPECT_EQ(standard.width, WindowOptions{}.width);
+  EXPECT_EQ(standard.height, WindowOptions{}.height);
 }
 
 TEST_F(Runner, HelpAndVersionAnswer) {
