@@ -18,6 +18,9 @@ namespace {
 constexpr int kNoDisplayFrames = 200;  // five seconds of the title screen
 
 bool readFile(const std::string& path, std::string& out) {
+  // A folder opens as a stream that reads as empty; it is no file to read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::stringstream ss;

@@ -134,6 +134,20 @@ TEST_F(Runner, ClickOnAMissingObjectStopsWithStatusTwo) {
       << r.err;
 }
 
+TEST_F(Runner, AFolderGivenAsAFileStopsWithStatusTwo) {
+  struct Case {
+    std::string args, message;
+  };
+  const std::string folder = "'" + data.string() + "'";
+  const Case cases[] = {{"--input " + folder, "Cannot read the input script"},
+                        {"--set PHOTO=@" + folder, "--set PHOTO: cannot read"}};
+  for (const Case& c : cases) {
+    RunResult r = runGame(common() + "--frames 1 " + c.args, fixture());
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
   auto assets = test::freshTempDir("bad-assets");
   std::filesystem::copy(fixture(), assets, std::filesystem::copy_options::recursive);
