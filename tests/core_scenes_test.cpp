@@ -136,6 +136,30 @@ TEST(SceneSwitch, HandlerAddingAHandlerKeepsRunningAndTheNewOneRunsFromTheNextLo
   EXPECT_EQ(c.inner, 1);
 }
 
+// Unloads the scene of this name when it is destroyed.
+class UnloadOnDestroy : public Behaviour {
+ public:
+  std::string scene;
+  void onDestroyed() override {
+    for (Scene* s : engine().world().loadedScenes())
+      if (s->name() == scene) engine().world().unloadSceneAsync(*s);
+  }
+};
+
+TEST(SceneSwitch, SceneUnloadedByADestroyHookDuringAnUnloadTakesItsObjects) {
+  auto g = makeGame();
+  Scene& one = g->load("One");
+  g->world().loadSceneAdditive("Two");
+  g->frame();
+  ASSERT_EQ(g->loadedScenes(), (std::vector<std::string>{"One", "Two"}));
+  g->world().createObject("Unloader", &one).addComponent<UnloadOnDestroy>().scene = "Two";
+  g->world().unloadSceneAsync(one);
+  g->frame();
+  EXPECT_TRUE(g->loadedScenes().empty());
+  EXPECT_EQ(g->object("TwoThing"), nullptr);
+  EXPECT_NE(g->object("Keeper"), nullptr);
+}
+
 TEST(SceneSwitch, UnknownSceneIsRefusedWithALogLine) {
   auto g = makeGame();
   g->load("One");

@@ -258,16 +258,20 @@ void World::endOfFrame() {
       handler(s, LoadMode::Additive);
     }
   }
-  bool unloaded = false;
-  for (auto& s : scenes_)
-    if (s->unloading_) {
+  // Destroy hooks may unload further scenes: those go in another round, never without their
+  // objects.
+  for (;;) {
+    std::vector<Scene*> going;
+    for (auto& s : scenes_)
+      if (s->unloading_) going.push_back(s.get());
+    if (going.empty()) break;
+    for (Scene* s : going)
       for (auto& o : objects_)
-        if (o->scene_ == s.get() && !o->dead_ && !o->parent_) destroy(o.get());
-      unloaded = true;
-    }
-  if (unloaded) {
+        if (o->scene_ == s && !o->dead_ && !o->parent_) destroy(o.get());
     flushDestroys();
-    std::erase_if(scenes_, [](const std::unique_ptr<Scene>& s) { return s->unloading_; });
+    std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) {
+      return std::find(going.begin(), going.end(), s.get()) != going.end();
+    });
   }
 }
 
