@@ -121,6 +121,30 @@ TEST_F(CoreFixture, CopyStandsAtTheOriginUnturnedWithItsChildrenAndScale) {
   EXPECT_NE(second.children()[0], copy.children()[0]);
 }
 
+TEST_F(CoreFixture, PendingDestroyFollowsTheParentAtTheEndOfTheFrame) {
+  auto g = makeGame();
+  g->load("Probe");
+  World& w = g->world();
+  SceneObject& parent = w.createObject("Parent");
+  SceneObject& leaving = w.createObject("Leaving");
+  SceneObject& joining = w.createObject("Joining");
+  leaving.setParent(&parent);
+  uint64_t parentId = parent.id(), leavingId = leaving.id(), joiningId = joining.id();
+  w.destroy(&parent);
+  leaving.setParent(nullptr);
+  joining.setParent(&parent);
+  EXPECT_FALSE(leaving.destroyPending());
+  EXPECT_TRUE(joining.destroyPending());
+  g->frame();
+  EXPECT_EQ(w.byId(parentId), nullptr);
+  EXPECT_EQ(w.byId(joiningId), nullptr);
+  ASSERT_EQ(w.byId(leavingId), &leaving);
+  // Taken away in time, it is an object like any other: it can still be destroyed.
+  w.destroy(&leaving);
+  g->frame();
+  EXPECT_EQ(w.byId(leavingId), nullptr);
+}
+
 TEST_F(CoreFixture, LookupsSeeActiveObjectsOnly) {
   auto g = makeGame();
   g->load("Probe");

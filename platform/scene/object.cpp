@@ -52,6 +52,17 @@ void SceneObject::setParent(SceneObject* parent) {
       }
     }
   }
+  // A pending destroy goes with the parent: an object taken from a dying parent stays, one put
+  // under a dying parent goes with it.
+  if (!dead_) {
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      o->destroyPending_ = o->destroyRequested_ || (o->parent_ && o->parent_->destroyPending_);
+      for (auto* c : o->children_) stack.push_back(c);
+    }
+  }
   bool after = activeInHierarchy();
   if (!live_ || dead_ || before == after) return;
   if (after)

@@ -118,7 +118,8 @@ class SceneObject {
   std::string name_;
   std::string tag_;
   bool active_ = true;
-  bool destroyPending_ = false;
+  bool destroyPending_ = false;    // asked for this object or for one above it
+  bool destroyRequested_ = false;  // asked for this object itself
   bool dead_ = false;
   bool live_ = false;
   bool fromSceneFile_ = false;  // hooks may run: false while a scene or copy is still being built

@@ -112,7 +112,8 @@ SceneObject& World::instantiate(const Template& tmpl) {
 }
 
 void World::destroy(SceneObject* object) {
-  if (!object || object->dead_ || object->destroyPending_) return;
+  if (!object || object->dead_ || object->destroyRequested_) return;
+  object->destroyRequested_ = true;
   walk(*object, [](SceneObject& o) { o.destroyPending_ = true; });
   destroyQueue_.push_back(object->id_);
 }
