@@ -8,7 +8,8 @@
 namespace rr {
 
 namespace {
-// Pre-order walk that tolerates hooks changing the tree: children are copied before the visit.
+// Pre-order walk that tolerates hooks changing the tree: each object's children are read after its
+// visit and copied onto the stack, so later hooks cannot invalidate the list being walked.
 template <class F>
 void walk(SceneObject& root, F&& visit) {
   std::vector<SceneObject*> stack{&root};
