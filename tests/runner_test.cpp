@@ -1,42 +1,23 @@
 // The headless runner as a user runs it: command line, input script, dump and exit status.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/runner.h"
+#include "tests/support/run_game.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::RunResult;
 
 // Runs the game binary with the arguments, over the given assets folder.
 RunResult runGame(const std::string& args, const std::filesystem::path& assets) {
-  auto dir = test::freshTempDir("run");
-  std::string errFile = (dir / "stderr.txt").string();
-  std::string cmd = "RR_ASSETS='" + assets.string() + "' SDL_AUDIODRIVER=dummy '" RR_BINARY "' " +
-                    args + " 2>'" + errFile + "'";
-  RunResult r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  std::ifstream e(errFile);
-  r.err.assign(std::istreambuf_iterator<char>(e), {});
-  std::filesystem::remove_all(dir);
-  return r;
+  return test::runGame("RR_ASSETS='" + assets.string() + "' SDL_AUDIODRIVER=dummy", args);
 }
 
 std::filesystem::path fixture() { return std::filesystem::path(RR_SOURCE_DIR) / "tests/fixtures/runner"; }

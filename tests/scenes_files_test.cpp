@@ -2,10 +2,7 @@
 // has the named buttons wired to the right handlers; the application opens on the title screen.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +10,7 @@
 #include "game/audio/sound_player_script.h"
 #include "game/flow/main_game_script.h"
 #include "platform/platform.h"
+#include "tests/support/run_game.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
@@ -119,22 +117,10 @@ TEST(GameSceneFiles, TitleShowsTheControls) {
 
 // ---- the runner ----
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using test::RunResult;
 
 RunResult run(const std::string& args) {
-  std::string cmd = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" RR_BINARY "' " + args + " 2>/dev/null";
-  RunResult r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return test::runGame("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy", args);
 }
 
 class RunnerOverGameScenes : public ::testing::Test {

@@ -5,14 +5,11 @@
 
 #include <SDL.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +18,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/window.h"
 #include "platform/core/log.h"
+#include "tests/support/run_game.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
@@ -199,30 +197,8 @@ TEST_F(Window, WithoutADisplayNoWindowOpensAndTheReasonSaysSo) {
 
 // --- Whole runs of the game ------------------------------------------------------------------
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs the game binary under `environment` (assignments, and "-u NAME" to clear one).
-RunResult runGame(const std::string& environment, const std::string& args) {
-  auto dir = test::freshTempDir("window-run");
-  std::string errFile = (dir / "stderr.txt").string();
-  // Bounded, so that a run that never ends fails instead of hanging.
-  std::string cmd = "timeout 120 env " + environment + " '" RR_BINARY "' " + args + " 2>'" +
-                    errFile + "'";
-  RunResult r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  std::ifstream e(errFile);
-  r.err.assign(std::istreambuf_iterator<char>(e), {});
-  std::filesystem::remove_all(dir);
-  return r;
-}
+using test::RunResult;
+using test::runGame;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
