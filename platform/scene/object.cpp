@@ -17,16 +17,21 @@ bool SceneObject::activeInHierarchy() const {
   return true;
 }
 
-void SceneObject::setActive(bool active) {
-  if (active == active_) return;
-  bool before = activeInHierarchy();
-  active_ = active;
+// The enable or disable hooks, when a change of flag or parent switched the object on or off.
+void SceneObject::hierarchyActivityChanged(bool before) {
   bool after = activeInHierarchy();
   if (!live_ || dead_ || before == after) return;
   if (after)
     engine_->world().runEnable(*this);
   else
     engine_->world().runDisable(*this);
+}
+
+void SceneObject::setActive(bool active) {
+  if (active == active_) return;
+  bool before = activeInHierarchy();
+  active_ = active;
+  hierarchyActivityChanged(before);
 }
 
 void SceneObject::setParent(SceneObject* parent) {
@@ -63,12 +68,7 @@ void SceneObject::setParent(SceneObject* parent) {
       for (auto* c : o->children_) stack.push_back(c);
     }
   }
-  bool after = activeInHierarchy();
-  if (!live_ || dead_ || before == after) return;
-  if (after)
-    engine_->world().runEnable(*this);
-  else
-    engine_->world().runDisable(*this);
+  hierarchyActivityChanged(before);
 }
 
 Affine2 SceneObject::worldMatrix() const {

@@ -113,6 +113,7 @@ class SceneObject {
 
  private:
   friend class World;
+  void hierarchyActivityChanged(bool before);
   Engine* engine_;
   uint64_t id_;
   std::string name_;
