@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
-#include "platform/engine.h"
+#include "platform/scene/context.h"
 
 namespace rr {
 
@@ -62,7 +62,7 @@ AudioChannel::~AudioChannel() {
 
 int AudioChannel::channel() {
   if (channel_ < 0) {
-    audio_ = &engine().audio();
+    audio_ = &context().audio();
     channel_ = audio_->device().openChannel();
     audio_->track(this);
   }

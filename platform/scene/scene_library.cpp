@@ -4,7 +4,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/engine.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/world.h"
 
 namespace rr {
 
@@ -31,8 +33,9 @@ Vec3 readVec3(const nlohmann::json& j, CompileContext& cc) {
 
 }  // namespace
 
-SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assetsDir)
-    : engine_(engine), dir_(std::move(assetsDir)) {}
+SceneLibrary::SceneLibrary(const Registry& registry, World& world, SceneResources& resources,
+                           std::filesystem::path assetsDir)
+    : registry_(registry), world_(world), resources_(resources), dir_(std::move(assetsDir)) {}
 
 SceneLibrary::~SceneLibrary() = default;
 
@@ -61,7 +64,7 @@ void SceneLibrary::collectNames(const nlohmann::json& j, CompileContext& cc) {
     for (auto& c : j["components"]) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         cc.fail("every component needs a \"type\"");
-      const ComponentInfo* info = engine_.registry().find(c["type"]);
+      const ComponentInfo* info = registry_.find(c["type"]);
       if (!info) cc.fail("unknown component type \"" + c["type"].get<std::string>() + "\"");
       infos.push_back(info);
     }
@@ -109,7 +112,7 @@ ObjectRecipe SceneLibrary::compileObject(const nlohmann::json& j, CompileContext
   if (j.contains("components")) {
     for (auto& c : j["components"]) {
       ObjectRecipe::ComponentRecipe cr;
-      cr.info = engine_.registry().find(c["type"]);
+      cr.info = registry_.find(c["type"]);
       for (auto& [k, v] : c.items()) {
         if (k == "type") continue;
         cc.object = r.name;
@@ -121,7 +124,7 @@ ObjectRecipe SceneLibrary::compileObject(const nlohmann::json& j, CompileContext
       if (cr.info->validate) {
         cc.object = r.name;
         cc.field.clear();
-        cr.info->validate(c, cc);
+        cr.info->validate(SettingsView(c), cc);
       }
       r.components.push_back(std::move(cr));
     }
@@ -140,7 +143,7 @@ const std::vector<ObjectRecipe>& SceneLibrary::scene(const std::string& name) {
   nlohmann::json j = readJson(dir_ / "scenes" / (name + ".json"), shown);
   CompileContext cc;
   cc.file = shown;
-  cc.engine = &engine_;
+  cc.resources = &resources_;
   cc.findTemplate = [this](const std::string& t) { return &templ(t); };
   if (!j.is_object()) cc.fail("a scene file must be a JSON object");
   for (auto& [k, v] : j.items())
@@ -170,7 +173,7 @@ const Template& SceneLibrary::templ(const std::string& name) {
     nlohmann::json j = readJson(file, shown);
     CompileContext cc;
     cc.file = shown;
-    cc.engine = &engine_;
+    cc.resources = &resources_;
     cc.findTemplate = [this](const std::string& t) { return &templ(t); };
     collectNames(j, cc);
     templates_[name]->root_ = compileObject(j, cc);
@@ -198,9 +201,8 @@ void SceneLibrary::checkAll() {
 std::vector<SceneObject*> SceneLibrary::build(const std::vector<ObjectRecipe>& recipes,
                                               Scene* scene, bool fromSceneFile,
                                               std::vector<SceneObject*>& all) {
-  World& world = engine_.world();
+  World& world = world_;
   InstanceContext ic;
-  ic.engine = &engine_;
   struct Pending {
     Component* component;
     const std::vector<Setter>* setters;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/scene/registry.h"
 
 namespace rr {
@@ -54,7 +56,8 @@ class Template {
 
 class SceneLibrary {
  public:
-  SceneLibrary(Engine& engine, std::filesystem::path assetsDir);
+  SceneLibrary(const Registry& registry, World& world, SceneResources& resources,
+               std::filesystem::path assetsDir);
   ~SceneLibrary();
 
   bool hasScene(const std::string& name) const;
@@ -68,14 +71,15 @@ class SceneLibrary {
   // Hooks are not run; the world makes them live.
   std::vector<SceneObject*> build(const std::vector<ObjectRecipe>& recipes, Scene* scene,
                                   bool fromSceneFile, std::vector<SceneObject*>& all);
-  // Object names of scene files, for the dump.
 
  private:
   ObjectRecipe compileObject(const nlohmann::json& j, CompileContext& cc);
   void collectNames(const nlohmann::json& j, CompileContext& cc);
   static bool validName(const std::string& name);
 
-  Engine& engine_;
+  const Registry& registry_;
+  World& world_;
+  SceneResources& resources_;
   std::filesystem::path dir_;
   std::map<std::string, std::vector<ObjectRecipe>> scenes_;
   std::map<std::string, std::unique_ptr<Template>> templates_;
