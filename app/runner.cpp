@@ -4,6 +4,8 @@
 #include <iostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/autoplay.h"
 #include "app/dump.h"
 #include "game/registry.h"

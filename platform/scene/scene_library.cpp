@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/resource_name.h"
 #include "platform/scene/world.h"
 
 namespace rr {
@@ -39,15 +40,8 @@ SceneLibrary::SceneLibrary(const Registry& registry, World& world, SceneResource
 
 SceneLibrary::~SceneLibrary() = default;
 
-bool SceneLibrary::validName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-  return true;
-}
-
 bool SceneLibrary::hasScene(const std::string& name) const {
-  return validName(name) && std::filesystem::is_regular_file(dir_ / "scenes" / (name + ".json"));
+  return isResourceName(name) && std::filesystem::is_regular_file(dir_ / "scenes" / (name + ".json"));
 }
 
 void SceneLibrary::collectNames(const nlohmann::json& j, CompileContext& cc) {
@@ -138,7 +132,7 @@ const std::vector<ObjectRecipe>& SceneLibrary::scene(const std::string& name) {
   auto it = scenes_.find(name);
   if (it != scenes_.end()) return it->second;
   std::string shown = "assets/scenes/" + name + ".json";
-  if (!validName(name)) throw SceneError("\"" + name + "\": not a valid scene name");
+  if (!isResourceName(name)) throw SceneError("\"" + name + "\": not a valid scene name");
   if (!hasScene(name)) throw SceneError(shown + ": no such scene");
   nlohmann::json j = readJson(dir_ / "scenes" / (name + ".json"), shown);
   CompileContext cc;
@@ -163,7 +157,7 @@ const Template& SceneLibrary::templ(const std::string& name) {
   if (it != templates_.end()) return *it->second;
   std::string shown = "assets/templates/" + name + ".json";
   auto file = dir_ / "templates" / (name + ".json");
-  if (!validName(name) || !std::filesystem::is_regular_file(file))
+  if (!isResourceName(name) || !std::filesystem::is_regular_file(file))
     throw SceneError("no template named \"" + name + "\" (" + shown + ")");
   // Entered before compiling, so a template may name itself (a shooter copying its own kind).
   auto& slot = templates_[name];

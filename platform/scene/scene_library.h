@@ -75,7 +75,6 @@ class SceneLibrary {
  private:
   ObjectRecipe compileObject(const nlohmann::json& j, CompileContext& cc);
   void collectNames(const nlohmann::json& j, CompileContext& cc);
-  static bool validName(const std::string& name);
 
   const Registry& registry_;
   World& world_;
