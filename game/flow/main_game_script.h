@@ -75,6 +75,11 @@ class MainGameScript : public Behaviour {
   float timeDelay() const { return floatTimeDelay; }
   bool interstitialDecided() const { return boolIsInterstitalShowed; }
   AdmobScript* admob() const { return SCRIPT_ADMOB; }
+  // A cleared stage waits for its switch to the next one (the game over does not count).
+  bool stageClearPending() const {
+    return boolIsStage1 || boolIsStage2 || boolIsStage3 || boolIsStage4 || boolIsStage5 ||
+           boolIsStage6;
+  }
 
  private:
   void firstRunReset();
