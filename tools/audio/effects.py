@@ -18,7 +18,8 @@ def attack(rng):
     env = np.minimum(t / 0.0015, 1.0) * np.exp(-t / 0.05)
     tick = dsp.filtered(dsp.noise(rng, n), low=3000) * np.exp(-t / 0.004)
     x = (0.8 * body + 0.45 * sub) * env + 0.5 * tick
-    x = np.tanh(2.2 * x)
+    # Saturated for density, then the fizz that the saturation adds above 10 kHz taken off.
+    x = dsp.filtered(np.tanh(2.2 * x), high=10000, order=3)
     return dsp.fade_out(x, 0.012)
 
 
