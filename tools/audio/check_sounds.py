@@ -82,12 +82,12 @@ def check_loops(clips, report):
                         f"{join:.5f} (99.9 % of steps under {ordinary:.5f})")
 
 
-def record_minute(game, scene, frames):
+def record_minute(game, scene, frames, extra=()):
     """The plays and stops of a headless run with the built-in player."""
     with tempfile.TemporaryDirectory() as tmp:
         events = os.path.join(tmp, "events.jsonl")
         subprocess.run([game, "--headless", "--scene", scene, "--autoplay", "--frames", str(frames),
-                        "--data-dir", os.path.join(tmp, "data"), "--audio-events", events],
+                        "--data-dir", os.path.join(tmp, "data"), "--audio-events", events, *extra],
                        check=True, stdout=subprocess.DEVNULL)
         with open(events) as f:
             return [json.loads(line) for line in f]
@@ -125,6 +125,17 @@ def mix_events(events, clips, frames):
     return out
 
 
+def describe_run(title, events, mix):
+    plays = {}
+    for e in events:
+        if e["event"] == "play":
+            plays[e["clip"]] = plays.get(e["clip"], 0) + 1
+    stops = [e["frame"] for e in events if e["event"] == "stop"]
+    print(f"{title}: peak {dsp.peak_db(mix):.1f} dBFS, RMS {dsp.rms_db(mix):.1f} dBFS; plays " +
+          ", ".join(f"{k} {v}" for k, v in sorted(plays.items())) +
+          (f"; first stop at frame {stops[0]}" if stops else ""))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--assets", required=True)
@@ -138,12 +149,12 @@ def main():
 
     events = record_minute(args.game, "Stage1", MINUTE_FRAMES)
     mix = mix_events(events, clips, MINUTE_FRAMES)
-    plays = {}
-    for e in events:
-        if e["event"] == "play":
-            plays[e["clip"]] = plays.get(e["clip"], 0) + 1
-    print("one minute of Stage1 with --autoplay: plays " +
-          ", ".join(f"{k} {v}" for k, v in sorted(plays.items())))
+    describe_run("one minute of Stage1 with --autoplay", events, mix)
+    # For comparison only: the built-in player with lives to spare plays the whole minute, with no
+    # game over and the silence after it.
+    spared = record_minute(args.game, "Stage1", MINUTE_FRAMES, ["--set", "COIN1UP=99"])
+    describe_run("for comparison, the same with 99 extra lives", spared,
+                 mix_events(spared, clips, MINUTE_FRAMES))
     peak, rms = dsp.peak_db(mix), dsp.rms_db(mix)
     target, tolerance = mastering.MIX_RMS
     report.line(peak <= mastering.MIX_PEAK_MAX, f"whole mix peak {peak:.1f} dBFS (at most {mastering.MIX_PEAK_MAX:.0f})")

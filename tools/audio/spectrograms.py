@@ -9,6 +9,7 @@ import argparse
 import glob
 import os
 import subprocess
+import tempfile
 
 
 def spectrogram(path, png, title, width, height=257):
@@ -34,6 +35,24 @@ def main():
     sheet = os.path.join(args.out, "clips.png")
     subprocess.run(["montage", *pngs, "-tile", "3x", "-geometry", "+4+4", sheet], check=True)
     print(sheet)
+
+    # Each loop's last second followed by its first: a click or a hiccup at the join would show as
+    # a vertical line or a gap in the middle of its picture.
+    joins = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for path in sorted(glob.glob(os.path.join(args.assets, "sounds", "*.ogg"))):
+            name = os.path.splitext(os.path.basename(path))[0]
+            end, start, join = (os.path.join(tmp, name + p) for p in ("_end.wav", "_start.wav", ".wav"))
+            subprocess.run(["sox", "-R", path, end, "trim", "-1"], check=True)
+            subprocess.run(["sox", "-R", path, start, "trim", "0", "1"], check=True)
+            subprocess.run(["sox", "-R", end, start, join], check=True)
+            png = os.path.join(args.out, name + "_join.png")
+            spectrogram(join, png, name + ": last second, then the first", 800)
+            joins.append(png)
+    if joins:
+        sheet = os.path.join(args.out, "loop_joins.png")
+        subprocess.run(["montage", *joins, "-tile", "1x", "-geometry", "+4+4", sheet], check=True)
+        print(sheet)
 
     if args.mix:
         minute = os.path.join(args.out, "minute.png")
