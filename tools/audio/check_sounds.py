@@ -75,11 +75,15 @@ def check_loops(clips, report):
         steps = np.abs(np.diff(x))
         join = abs(x[0] - x[-1])
         ordinary = float(np.percentile(steps, 99.9))
+        # The steps on either side of the join, over 1.5 ms.
+        around = float(max(steps[:64].max(), steps[-64:].max()))
         bars = len(x) / (16 * track.step_samples)
-        ok = join <= ordinary and len(x) == track.loop_samples and len(x) / RATE >= 30
+        ok = (join <= ordinary and join <= around and len(x) == track.loop_samples
+              and len(x) / RATE >= 30)
         report.line(ok, f"{track.name:14} loop {len(x)} samples = {bars:g} bars of {track.bpm} bpm "
                         f"({len(x) / RATE:.2f} s); last {x[-1]:+.5f} -> first {x[0]:+.5f}, step "
-                        f"{join:.5f} (99.9 % of steps under {ordinary:.5f})")
+                        f"{join:.5f} (steps beside the join up to {around:.5f}; 99.9 % of all "
+                        f"steps under {ordinary:.5f})")
 
 
 def record_minute(game, scene, frames, extra=()):

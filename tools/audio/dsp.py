@@ -77,6 +77,15 @@ def fade_out(x, duration):
     return x
 
 
+def fade_in(x, duration):
+    """Starts a clip from exactly zero: a hard attack still sounds hard over a millisecond, but
+    does not jump from silence in one sample."""
+    k = min(samples(duration), len(x))
+    if k:
+        x[:k] *= 0.5 * (1 - np.cos(np.linspace(0, np.pi, k)))
+    return x
+
+
 def noise(rng, n):
     return rng.uniform(-1.0, 1.0, n)
 
@@ -95,13 +104,13 @@ def _response(freqs, low=None, high=None, order=2):
 
 def filtered(x, low=None, high=None, order=2, circular=False):
     """Zero-phase band filter through the FFT. A loop is filtered circularly, so that its end runs
-    into its start; a one-shot clip is padded so that nothing wraps."""
+    into its start; a one-shot clip is padded on both sides so that nothing wraps."""
     pad = 0 if circular else 8192
-    y = np.concatenate([x, np.zeros(pad)])
+    y = np.concatenate([np.zeros(pad), x, np.zeros(pad)])
     spectrum = np.fft.rfft(y)
     freqs = np.fft.rfftfreq(len(y), 1.0 / RATE)
     y = np.fft.irfft(spectrum * _response(freqs, low, high, order), len(y))
-    return y[: len(x)]
+    return y[pad : pad + len(x)]
 
 
 def convolve(x, impulse, circular=False):

@@ -43,7 +43,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
 
     for name, make in effects.EFFECTS.items():
-        clip = master(name, make(np.random.default_rng(SEEDS[name])))
+        clip = master(name, dsp.fade_in(make(np.random.default_rng(SEEDS[name])), 0.001))
         soxio.write_wav(clip, os.path.join(folder, name + ".wav"))
 
     for track in tracks.TRACKS:
