@@ -21,6 +21,7 @@ Options:
                       first frame; KEY=@FILE stores the contents of FILE; repeatable
   --input FILE        input script (one event a line: FRAME COMMAND ARGS; see README)
   --dump FILE         write the observable state as JSON when the run ends ("-" = stdout)
+  --audio-events FILE with --headless, write every sound played or stopped as JSON lines
   --screenshot FILE   write the last frame as a PNG file when the run ends
   --autoplay          a built-in player drags the cockroach over the picture
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
@@ -86,6 +87,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.inputFile = value();
     } else if (a == "--dump") {
       o.dumpFile = value();
+    } else if (a == "--audio-events") {
+      o.audioEventsFile = value();
     } else if (a == "--screenshot") {
       o.screenshotFile = value();
     } else if (a == "--autoplay") {
@@ -100,6 +103,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
     }
   }
+  if (!o.audioEventsFile.empty() && !o.headless)
+    throw std::invalid_argument("--audio-events needs --headless");
   return o;
 }
 

@@ -21,6 +21,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> settings;  // KEY, VALUE as written
   std::string inputFile;
   std::string dumpFile;
+  std::string audioEventsFile;
   std::string screenshotFile;
   bool autoplay = false;
   bool fullscreen = false;

@@ -126,7 +126,12 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
       devices.video = makeOffscreenVideo(o.width, o.height, bootLog);
     else
       devices.video = std::make_unique<NullVideo>(o.width, o.height);
-    devices.audio = std::make_unique<SimulatedAudio>();
+    auto audio = std::make_unique<SimulatedAudio>();
+    if (!o.audioEventsFile.empty() && !audio->recordEventsTo(o.audioEventsFile)) {
+      err << "Cannot write the audio events " << o.audioEventsFile << "\n";
+      return 1;
+    }
+    devices.audio = std::move(audio);
   } else {
     devices.clock = std::move(window->clock);
     devices.video = std::move(window->video);

@@ -1,16 +1,13 @@
 #include "game/audio/music_player_script.h"
 
-#include "platform/scene/registry.h"
+#include "game/audio/sound_switch.h"
 #include "platform/scene/context.h"
-#include "platform/store/settings_store.h"
+#include "platform/scene/registry.h"
 
 namespace rr {
 
 namespace {
 constexpr float kMusicVolume = 0.25f;
-
-// The sound switch is read on every request: exactly 1 means on.
-bool soundOn(Context& context) { return context.store().getInt("SOUND", 0) == 1; }
 }  // namespace
 
 void MusicPlayerScript::describe(ComponentInfo& info) {
@@ -33,7 +30,7 @@ void MusicPlayerScript::onStart() {
 }
 
 void MusicPlayerScript::playTrack(AudioChannel* channel, const AudioClipRef& clip, int32_t number) {
-  if (!soundOn(context()) || !channel) return;
+  if (!soundOn(context().store()) || !channel) return;
   if (channel->isPlaying()) channel->stop();
   channel->setClip(clip);
   channel->loop = true;
@@ -58,7 +55,7 @@ bool MusicPlayerScript::isPlayMusicOver() const { return m_audioMusicOver && m_a
 void MusicPlayerScript::setCurrentMusic(int32_t intMusic) { intCurrentMusic = intMusic; }
 
 void MusicPlayerScript::PlayCurrentMusic() {
-  if (!soundOn(context())) return;
+  if (!soundOn(context().store())) return;
   switch (intCurrentMusic) {
     case kMusicTitle: PlayMusicTitle(); break;
     case kMusicPlay: PlayMusicPlay(); break;

@@ -1,8 +1,8 @@
 #include "game/audio/sound_player_script.h"
 
-#include "platform/scene/registry.h"
+#include "game/audio/sound_switch.h"
 #include "platform/scene/context.h"
-#include "platform/store/settings_store.h"
+#include "platform/scene/registry.h"
 
 namespace rr {
 
@@ -10,9 +10,6 @@ namespace {
 constexpr float kAttackVolume = 0.025f;
 constexpr float kHitVolume = 0.25f;
 constexpr float kKeepVolume = -1.0f;
-
-// The sound switch is read on every request: exactly 1 means on.
-bool soundOn(Context& context) { return context.store().getInt("SOUND", 0) == 1; }
 }  // namespace
 
 void SoundPlayerScript::describe(ComponentInfo& info) {
@@ -36,7 +33,7 @@ void SoundPlayerScript::onStart() {
 }
 
 void SoundPlayerScript::playPooled(Pool& pool, const AudioClipRef& clip, float volume) {
-  if (!soundOn(context())) return;
+  if (!soundOn(context().store())) return;
   for (AudioChannel* channel : pool) {
     if (!channel || channel->isPlaying()) continue;
     channel->setClip(clip);
@@ -48,7 +45,7 @@ void SoundPlayerScript::playPooled(Pool& pool, const AudioClipRef& clip, float v
 }
 
 void SoundPlayerScript::playSingle(AudioChannel* channel, const AudioClipRef& clip) {
-  if (!soundOn(context()) || !channel || channel->isPlaying()) return;
+  if (!soundOn(context().store()) || !channel || channel->isPlaying()) return;
   channel->setClip(clip);
   channel->play();
 }

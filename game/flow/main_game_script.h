@@ -75,6 +75,11 @@ class MainGameScript : public Behaviour {
   // Read-only views for tools and tests.
   float timeDelay() const { return floatTimeDelay; }
   bool interstitialDecided() const { return boolIsInterstitalShowed; }
+  // A cleared stage waits for its switch to the next one (the game over does not count).
+  bool stageClearPending() const {
+    return boolIsStage1 || boolIsStage2 || boolIsStage3 || boolIsStage4 || boolIsStage5 ||
+           boolIsStage6;
+  }
 
  private:
   void firstRunReset();

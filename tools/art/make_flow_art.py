@@ -1,24 +1,21 @@
 #!/usr/bin/env python3
-"""Makes the simple pictures and sounds of the title, stage-select, game-over and share screens
-and of the play screens' buttons, and the three music loops and five sound effects.
+"""Makes the simple pictures of the title, stage-select, game-over and share screens and of the
+play screens' buttons. (The sounds are made by tools/audio.)
 
     python3 tools/art/make_flow_art.py        (from the repository root)
 
-Pictures go to assets/pictures/, sounds to assets/sounds/. The output is the same on every run.
+Pictures go to assets/pictures/. The output is the same on every run.
 """
 import math
 import os
 import random
-import struct
 import sys
-import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pngwrite import write_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PICTURES = os.path.join(ROOT, "assets", "pictures")
-SOUNDS = os.path.join(ROOT, "assets", "sounds")
+PICTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "pictures")
 
 # ---------------------------------------------------------------------------------------------
 # A 5 x 7 bitmap font for the words on the buttons.
@@ -236,80 +233,5 @@ def make_pictures():
     banner("over_logo", "GAME OVER", (230, 80, 70))
 
 
-# ---------------------------------------------------------------------------------------------
-# Sounds: 22050 Hz, 16-bit mono.
-
-RATE = 22050
-
-
-def write_wav(name, samples):
-    with wave.open(os.path.join(SOUNDS, name + ".wav"), "wb") as f:
-        f.setnchannels(1)
-        f.setsampwidth(2)
-        f.setframerate(RATE)
-        f.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32000)) for s in samples))
-
-
-def tone(freq, seconds, shape="sine", volume=0.5, attack=0.005, release=0.05):
-    n = int(RATE * seconds)
-    out = []
-    for i in range(n):
-        t = i / RATE
-        phase = (freq * t) % 1.0
-        if shape == "square":
-            v = 1.0 if phase < 0.5 else -1.0
-        elif shape == "triangle":
-            v = 4 * abs(phase - 0.5) - 1
-        else:
-            v = math.sin(2 * math.pi * phase)
-        env = min(1.0, t / attack if attack else 1.0, (seconds - t) / release if release else 1.0)
-        out.append(v * volume * max(0.0, env))
-    return out
-
-
-def sweep(f0, f1, seconds, volume=0.5, noise=0.0, seed=1):
-    rnd = random.Random(seed)
-    n = int(RATE * seconds)
-    out, phase = [], 0.0
-    for i in range(n):
-        t = i / n
-        phase += (f0 + (f1 - f0) * t) / RATE
-        v = math.sin(2 * math.pi * phase) * (1 - noise) + rnd.uniform(-1, 1) * noise
-        out.append(v * volume * (1 - t) * min(1.0, i / 100))
-    return out
-
-
-def melody(notes, beat, shape, volume, bass=None):
-    """notes: semitones above A3 (None for a rest), one a beat; bass likewise, one a bar of 4."""
-    def freq(s):
-        return 220.0 * 2 ** (s / 12)
-    out = []
-    for s in notes:
-        out += [0.0] * int(RATE * beat) if s is None else tone(freq(s), beat, shape, volume, release=beat * 0.4)
-    if bass:
-        low = []
-        for s in bass:
-            low += tone(freq(s) / 2, beat * 4, "triangle", volume * 0.8, release=0.02)
-        for i in range(min(len(out), len(low))):
-            out[i] += low[i]
-    return out
-
-
-def make_sounds():
-    os.makedirs(SOUNDS, exist_ok=True)
-    # Loops of a few seconds; each ends where it began so that it loops without a click.
-    write_wav("music_title", melody([3, 7, 10, 7, 12, 10, 7, 3, 5, 8, 12, 8, 10, 7, 3, None],
-                                    0.25, "triangle", 0.3, bass=[3, 8, 5, 3]))
-    write_wav("music_play", melody([0, 0, 12, 0, 10, 0, 7, 8, 0, 0, 12, 0, 15, 12, 10, 7] * 2,
-                                   0.125, "square", 0.12, bass=[0, 0, 5, 7]))
-    write_wav("music_over", melody([12, 10, 8, 7, 5, 3, 2, 0], 0.5, "sine", 0.3, bass=[0, 5]))
-    write_wav("sound_attack", sweep(1800, 600, 0.08, 0.5))
-    write_wav("sound_dead", sweep(600, 60, 0.9, 0.6, noise=0.35, seed=2))
-    write_wav("sound_hit", sweep(300, 120, 0.15, 0.6, noise=0.7, seed=3))
-    write_wav("sound_orb", tone(880, 0.08, "sine", 0.4, release=0.03) + tone(1320, 0.14, "sine", 0.4))
-    write_wav("sound_button", tone(1000, 0.04, "square", 0.25, attack=0.001, release=0.02))
-
-
 if __name__ == "__main__":
     make_pictures()
-    make_sounds()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,8 +47,13 @@ class SimulatedAudio : public AudioDevice {
   void advance(double seconds) override;
   // Registers a clip of a given length without a file (tests).
   int addClip(float lengthSeconds);
+  // From now on writes every play and stop as one JSON line (frame, channel, clip, volume, loop),
+  // so that a tool can rebuild the run's mix offline. False when the file cannot be written.
+  bool recordEventsTo(const std::filesystem::path& file);
 
  private:
+  void record(const char* event, int channel, int clip, bool loop, float volume);
+
   struct Channel {
     bool open = false;
     bool playing = false;
@@ -55,7 +61,10 @@ class SimulatedAudio : public AudioDevice {
     double left = 0;
   };
   std::vector<float> lengths_;
+  std::vector<std::string> names_;  // file stems; empty for clips without a file
   std::vector<Channel> channels_;
+  int64_t frame_ = 0;  // advance() calls so far: the frame whose requests come next
+  std::ofstream events_;
 };
 
 // Input that a test sets directly: `next` is what the following frames see.

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/backends/headless/headless.h"
 
 namespace rr {
@@ -59,12 +61,31 @@ std::optional<ClipInfo> SimulatedAudio::loadClip(const std::filesystem::path& fi
   auto bytes = readAll(file);
   auto len = file.extension() == ".ogg" ? oggLength(bytes) : wavLength(bytes);
   if (!len) return std::nullopt;
-  return ClipInfo{addClip(*len), *len};
+  int handle = addClip(*len);
+  names_.back() = file.stem().string();
+  return ClipInfo{handle, *len};
 }
 
 int SimulatedAudio::addClip(float lengthSeconds) {
   lengths_.push_back(lengthSeconds);
+  names_.emplace_back();
   return static_cast<int>(lengths_.size()) - 1;
+}
+
+bool SimulatedAudio::recordEventsTo(const std::filesystem::path& file) {
+  events_.open(file, std::ios::binary | std::ios::trunc);
+  return events_.is_open();
+}
+
+void SimulatedAudio::record(const char* event, int channel, int clip, bool loop, float volume) {
+  if (!events_.is_open()) return;
+  nlohmann::json line = {{"frame", frame_}, {"event", event}, {"channel", channel}};
+  if (clip >= 0) {
+    line["clip"] = names_[static_cast<size_t>(clip)];
+    line["loop"] = loop;
+    line["volume"] = volume;
+  }
+  events_ << line.dump() << "\n";
 }
 
 int SimulatedAudio::openChannel() {
@@ -73,20 +94,26 @@ int SimulatedAudio::openChannel() {
 }
 
 void SimulatedAudio::closeChannel(int channel) {
-  if (channel >= 0 && channel < static_cast<int>(channels_.size())) channels_[channel] = {};
+  if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
+  // Closing halts the channel, as the mixer does.
+  if (channels_[channel].playing) record("stop", channel, -1, false, 0);
+  channels_[channel] = {};
 }
 
-void SimulatedAudio::play(int channel, int clip, bool loop, float) {
+void SimulatedAudio::play(int channel, int clip, bool loop, float volume) {
   if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
   if (clip < 0 || clip >= static_cast<int>(lengths_.size())) return;
   Channel& c = channels_[channel];
   c.playing = loop || lengths_[clip] > 0;
   c.loop = loop;
   c.left = lengths_[clip];
+  record("play", channel, clip, loop, volume);
 }
 
 void SimulatedAudio::stop(int channel) {
-  if (channel >= 0 && channel < static_cast<int>(channels_.size())) channels_[channel].playing = false;
+  if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
+  if (channels_[channel].playing) record("stop", channel, -1, false, 0);
+  channels_[channel].playing = false;
 }
 
 bool SimulatedAudio::isPlaying(int channel) const {
@@ -94,6 +121,7 @@ bool SimulatedAudio::isPlaying(int channel) const {
 }
 
 void SimulatedAudio::advance(double seconds) {
+  ++frame_;
   for (Channel& c : channels_) {
     if (!c.playing || c.loop) continue;
     c.left -= seconds;
