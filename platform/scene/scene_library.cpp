@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/resource_name.h"
+#include "platform/scene/scene_overrides.h"
 #include "platform/scene/world.h"
 
 namespace rr {
@@ -23,6 +24,13 @@ nlohmann::json readJson(const std::filesystem::path& file, const std::string& sh
   } catch (const nlohmann::json::parse_error& e) {
     throw SceneError(shown + ": not valid JSON: " + e.what());
   }
+}
+
+// Base scenes sit in a folder of their own under scenes/: their names are never playable scenes.
+constexpr const char* kBasesFolder = "bases";
+
+std::string baseShown(const std::string& name) {
+  return "assets/scenes/" + std::string(kBasesFolder) + "/" + name + ".json";
 }
 
 Vec3 readVec3(const nlohmann::json& j, CompileContext& cc) {
@@ -135,10 +143,25 @@ const std::vector<ObjectRecipe>& SceneLibrary::scene(const std::string& name) {
   if (!isResourceName(name)) throw SceneError("\"" + name + "\": not a valid scene name");
   if (!hasScene(name)) throw SceneError(shown + ": no such scene");
   nlohmann::json j = readJson(dir_ / "scenes" / (name + ".json"), shown);
+  CompileContext cc = newContext(shown);
+  if (namesBaseScene(j)) {
+    const std::string base = baseSceneName(j, cc);
+    nlohmann::json merged = readBase(base, cc);
+    applySceneOverrides(merged, j, base, cc);
+    j = std::move(merged);
+  }
+  return scenes_[name] = compileScene(j, cc);
+}
+
+CompileContext SceneLibrary::newContext(const std::string& shown) {
   CompileContext cc;
   cc.file = shown;
   cc.resources = &resources_;
   cc.findTemplate = [this](const std::string& t) { return &templ(t); };
+  return cc;
+}
+
+std::vector<ObjectRecipe> SceneLibrary::compileScene(const nlohmann::json& j, CompileContext& cc) {
   if (!j.is_object()) cc.fail("a scene file must be a JSON object");
   for (auto& [k, v] : j.items())
     if (k != "objects") {
@@ -149,7 +172,22 @@ const std::vector<ObjectRecipe>& SceneLibrary::scene(const std::string& name) {
   for (auto& o : j["objects"]) collectNames(o, cc);
   std::vector<ObjectRecipe> recipes;
   for (auto& o : j["objects"]) recipes.push_back(compileObject(o, cc));
-  return scenes_[name] = std::move(recipes);
+  return recipes;
+}
+
+nlohmann::json SceneLibrary::readBase(const std::string& name, CompileContext& cc) {
+  const std::string shown = baseShown(name);
+  const auto file = dir_ / "scenes" / kBasesFolder / (name + ".json");
+  if (!isResourceName(name) || !std::filesystem::is_regular_file(file)) {
+    cc.field = "base";
+    cc.fail("no base scene named \"" + name + "\" (" + shown + ")");
+  }
+  nlohmann::json j = readJson(file, shown);
+  // Checked on its own first, so that a fault of the base names the base's file.
+  CompileContext bc = newContext(shown);
+  refuseChainedBase(j, bc);
+  compileScene(j, bc);
+  return j;
 }
 
 const Template& SceneLibrary::templ(const std::string& name) {
@@ -189,6 +227,13 @@ void SceneLibrary::checkAll() {
       else
         templ(name);
     }
+  }
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(dir_ / "scenes" / kBasesFolder, ec)) {
+    if (e.path().extension() != ".json") continue;
+    const std::string name = e.path().stem().string();
+    CompileContext cc = newContext(baseShown(name));
+    readBase(name, cc);
   }
 }
 

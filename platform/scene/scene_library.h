@@ -9,6 +9,21 @@
 //           "children": [ OBJECT, ... ] }
 // Only "name" is required. References to objects, components and behaviours name an object of
 // the same file; pictures, sounds and templates are named by resource.
+//
+// A scene file may instead name a base scene and replace some of its values:
+//   { "base": "BASE", "overrides": [ CHANGE, ... ] }
+// BASE is the file assets/scenes/bases/BASE.json, a whole scene file that is never a scene of its
+// own and names no base itself (bases do not chain).
+// CHANGE: { "name": "...", "tag": ..., "active": ..., "position": ..., "scale": ...,
+//           "rotation": ..., "keep": ...,
+//           "components": [ { "type": "ClassName", "SETTING": value, ... }, ... ] }
+// "name" finds the object anywhere in the base's tree; each component is found by its type, which
+// must be unique on that object. A value replaces the base's value whole (a list or a click is not
+// merged item by item). Only values the base sets can be replaced: nothing is added or removed.
+// The base is compiled on its own first, so that its faults name its file; the merged scene is
+// then compiled like any other, its faults naming the overriding file. An unknown base, an object,
+// component or setting the base lacks, a name given twice, and a change, component entry or list
+// of overrides that names nothing of the base are refused.
 #pragma once
 
 #include <filesystem>
@@ -73,6 +88,10 @@ class SceneLibrary {
                                   bool fromSceneFile, std::vector<SceneObject*>& all);
 
  private:
+  CompileContext newContext(const std::string& shown);
+  std::vector<ObjectRecipe> compileScene(const nlohmann::json& j, CompileContext& cc);
+  // The JSON of base scene `name`, compiled on its own first; a missing base fails through `cc`.
+  nlohmann::json readBase(const std::string& name, CompileContext& cc);
   ObjectRecipe compileObject(const nlohmann::json& j, CompileContext& cc);
   void collectNames(const nlohmann::json& j, CompileContext& cc);
 
