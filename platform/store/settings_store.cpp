@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -128,12 +130,20 @@ DbHandle openFile(const fs::path& file) {
 // A store that can be read but not written (a read-only folder or file): opened as a file that
 // nothing changes, since a write-ahead journal cannot be opened there.
 DbHandle openReadOnly(const fs::path& file) {
-  sqlite3_filename uri = sqlite3_create_filename(file.string().c_str(), "", "", 1,
-                                      std::array<const char*, 2>{"immutable", "1"}.data());
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  uri += "?immutable=1";
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(uri, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  sqlite3_free_filename(uri);
+  int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   DbHandle db(raw, &closeDb);
   if (rc != SQLITE_OK) fail("cannot open " + file.string(), raw);
   prepareHandle(raw);
