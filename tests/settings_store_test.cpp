@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -407,6 +408,110 @@ TEST_F(SettingsStoreTest, EmptyFileIsANewStoreNotADamagedOne) {
   EXPECT_TRUE(movedAside().empty());
   store.reset();
   EXPECT_EQ(open()->getInt("A"), 1);
+}
+
+// ---- several copies, full disks, read-only folders ----
+
+// Copies of the game started at the same moment on a fresh folder each open the store; every one
+// of them must come up with a whole store, whichever made the table.
+TEST_F(SettingsStoreTest, CopiesOpeningAFreshFileAtOnceAllGetTheStore) {
+  constexpr int kCopies = 6;
+  for (int round = 0; round < 5; ++round) {
+    fs::remove(file_);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kCopies; ++i) {
+      pid_t child = fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        close(go[1]);
+        char c;
+        if (read(go[0], &c, 1) != 0) _exit(3);  // all start when the pipe closes
+        Log log;
+        log.setEcho(false);
+        try {
+          auto store = SettingsStore::open(file_, log);
+          store->setInt("COPY" + std::to_string(i), i);
+          store->save();
+          _exit(log.lines().empty() ? 0 : 4);
+        } catch (...) {
+          _exit(5);
+        }
+      }
+      children.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    auto store = open();
+    for (int i = 0; i < kCopies; ++i) EXPECT_EQ(store->getInt("COPY" + std::to_string(i), -1), i);
+    EXPECT_TRUE(movedAside().empty());
+  }
+}
+
+// The write-ahead journal is cut back after checkpoints, so that many saves never make it grow
+// until it fills a nearly full disk.
+TEST_F(SettingsStoreTest, JournalStaysSmallOverManySaves) {
+  auto store = open();
+  fs::path wal = file_;
+  wal += "-wal";
+  uintmax_t largest = 0;
+  for (int i = 0; i < 1500; ++i) {
+    store->setInt("HI_SCORE", i);
+    store->setString("CAMERA_IMAGE", std::string(static_cast<size_t>(i % 7) * 300, 'q'));
+    store->save();
+    std::error_code ec;
+    largest = std::max(largest, fs::file_size(wal, ec));
+  }
+  EXPECT_LT(largest, 200u * 1024u);
+  store.reset();
+  EXPECT_EQ(open()->getInt("HI_SCORE"), 1499);
+}
+
+// A read-only folder holding a valid store: the game plays with the saved values and saves
+// nothing. Run in a child without root's right to write anywhere.
+TEST_F(SettingsStoreTest, ReadOnlyFolderPlaysWithTheStoredValues) {
+  {
+    auto store = open();
+    store->setInt("HI_SCORE", 915);
+    store->setString("NAME", "kept");
+    store->save();
+  }
+  ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(9);
+    Log log;
+    log.setEcho(false);
+    try {
+      auto store = SettingsStore::open(file_, log);
+      if (!store->readOnly()) _exit(2);
+      if (store->getInt("HI_SCORE") != 915 || store->getString("NAME") != "kept") _exit(3);
+      store->setInt("HI_SCORE", 1);
+      store->save();  // does nothing, and does not fail
+      if (store->getInt("HI_SCORE") != 1) _exit(4);
+      if (log.lines().size() != 1 || log.lines()[0].find("without saving") == std::string::npos)
+        _exit(5);
+    } catch (const std::exception& e) {
+      fprintf(stderr, "%s\n", e.what());
+      _exit(6);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  chmod(dir_.c_str(), 0755);
+  chmod(file_.c_str(), 0644);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(open()->getInt("HI_SCORE"), 915);
 }
 
 TEST_F(SettingsStoreTest, MissingFolderIsCreated) {

@@ -2,6 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -105,16 +111,50 @@ void closeDb(sqlite3* db) {
 }
 using DbHandle = std::unique_ptr<sqlite3, decltype(&closeDb)>;
 
+void prepareHandle(sqlite3* raw) {
+  sqlite3_extended_result_codes(raw, 1);
+  // Another copy of the game may be committing at the same moment.
+  sqlite3_busy_timeout(raw, 2000);
+}
+
 DbHandle openFile(const fs::path& file) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.string().c_str(), &raw,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   DbHandle db(raw, &closeDb);
   if (rc != SQLITE_OK) fail("cannot open " + file.string(), raw);
-  sqlite3_extended_result_codes(raw, 1);
-  // Another copy of the game may be committing at the same moment.
-  sqlite3_busy_timeout(raw, 2000);
+  prepareHandle(raw);
   return db;
+}
+
+// A store that can be read but not written (a read-only folder or file): opened as a file that
+// nothing changes, since a write-ahead journal cannot be opened there.
+DbHandle openReadOnly(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  DbHandle db(raw, &closeDb);
+  if (rc != SQLITE_OK) fail("cannot open " + file.string(), raw);
+  prepareHandle(raw);
+  return db;
+}
+
+// True when the store's file (or, for a new one, its folder) cannot be written to.
+bool readOnlyPlace(const fs::path& file) {
+  std::error_code ec;
+  const fs::path& probe = fs::exists(file, ec) ? file : file.parent_path();
+  return !probe.empty() && ::access(probe.c_str(), W_OK) != 0 && errno != ENOENT;
 }
 
 // Runs a statement without parameters to the end; returns its result code.
@@ -224,32 +264,60 @@ Values readStore(sqlite3* db, bool* isEmpty) {
   return values;
 }
 
-void createSchema(sqlite3* db) {
-  check(execute(db, "BEGIN IMMEDIATE"), db, "creating the store");
-  int rc = execute(db, kCreateTable);
-  const std::string setId = "PRAGMA application_id = " + std::to_string(kApplicationId);
-  if (rc == SQLITE_OK) rc = execute(db, setId.c_str());
-  const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-  if (rc == SQLITE_OK) rc = execute(db, setVersion.c_str());
+// Creates the table inside the write transaction, unless another copy of the game made it since
+// the file was read: then its settings are read instead. The error text comes from the failing
+// call, taken before the rollback replaces it.
+Values createSchema(sqlite3* db) {
+  if (int rc = execute(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) fail("creating the store", db);
+  bool empty = true;
+  Values values;
+  try {
+    values = readStore(db, &empty);
+  } catch (const Damaged& damaged) {
+    execute(db, "ROLLBACK");
+    throw std::runtime_error("settings store: made unreadable while it was created (" +
+                             damaged.reason + ")");
+  } catch (...) {
+    execute(db, "ROLLBACK");
+    throw;
+  }
+  int rc = SQLITE_OK;
+  if (empty) {
+    rc = execute(db, kCreateTable);
+    const std::string setId = "PRAGMA application_id = " + std::to_string(kApplicationId);
+    if (rc == SQLITE_OK) rc = execute(db, setId.c_str());
+    const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    if (rc == SQLITE_OK) rc = execute(db, setVersion.c_str());
+  }
   if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
   if (rc != SQLITE_OK) {
+    std::string why = sqlite3_errmsg(db);
     execute(db, "ROLLBACK");
-    fail("creating the store", db);
+    throw std::runtime_error("settings store: creating the store: " + why);
   }
+  return values;
 }
 
-// WAL keeps the last commit whole through a crash; FULL keeps it through a power loss too.
+// WAL keeps the last commit whole through a crash; FULL keeps it through a power loss too. The
+// journal is checkpointed often and cut back to a small size, so that it never grows until it
+// fills a nearly full disk.
 void configure(sqlite3* db, Log& log) {
   std::string mode;
   {
     Statement s(db, "PRAGMA journal_mode = WAL");
     if (!s.ok()) fail("setting the journal mode", db);
-    if (sqlite3_step(s.get()) == SQLITE_ROW) mode = columnText(s.get(), 0);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW)
+      mode = columnText(s.get(), 0);
+    else
+      fail("setting the journal mode", db);
   }
   if (mode != "wal")
-    log.write("settings store: write-ahead journal not available, using the rollback journal (" +
-              mode + ")");
+    log.write("settings store: write-ahead journal not available, using the " + mode + " journal");
   if (execute(db, "PRAGMA synchronous = FULL") != SQLITE_OK) fail("setting synchronous mode", db);
+  if (execute(db, "PRAGMA wal_autocheckpoint = 16") != SQLITE_OK) fail("setting checkpoints", db);
+  if (execute(db, "PRAGMA journal_size_limit = 65536") != SQLITE_OK)
+    fail("setting the journal size", db);
 }
 
 std::string timestamp() {
@@ -303,31 +371,52 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
   auto db = std::make_unique<Db>();
-  Values values;
-  bool existed = fs::exists(file, ec);
-  db->handle = openFile(file);
-  bool empty = true;
-  if (existed) {
+  if (readOnlyPlace(file)) {
+    // The game still plays with what was saved; only saving is off.
+    if (!fs::exists(file, ec))
+      throw std::runtime_error("settings store: " + file.parent_path().string() +
+                               " cannot be written and holds no settings");
+    db->handle = openReadOnly(file);
+    bool empty = true;
+    Values values;
     try {
       values = readStore(db->handle.get(), &empty);
     } catch (const Damaged& damaged) {
-      db->handle.reset();
-      fs::path moved;
-      try {
-        moved = moveAside(file);
-      } catch (const fs::filesystem_error& e) {
-        throw std::runtime_error("settings store: " + file.string() + " cannot be read (" +
-                                 damaged.reason + ") and cannot be moved aside: " + e.what());
-      }
-      log.write("settings store: " + file.string() + " cannot be read (" + damaged.reason +
-                "); moved it to " + moved.string() + " and started with fresh settings");
-      db->handle = openFile(file);
-      empty = true;
+      throw std::runtime_error("settings store: " + file.string() + " cannot be read (" +
+                               damaged.reason + ") and cannot be replaced");
     }
+    log.write("settings store: " + file.string() +
+              " cannot be written; playing with its settings, without saving");
+    auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), log));
+    store->values_ = std::move(values);
+    store->readOnly_ = true;
+    return store;
+  }
+
+  // A file that does not exist yet reads as an empty database; so does one that another copy of
+  // the game has just made, whose schema may follow at any moment.
+  db->handle = openFile(file);
+  Values values;
+  bool empty = true;
+  try {
+    values = readStore(db->handle.get(), &empty);
+  } catch (const Damaged& damaged) {
+    db->handle.reset();
+    fs::path moved;
+    try {
+      moved = moveAside(file);
+    } catch (const fs::filesystem_error& e) {
+      throw std::runtime_error("settings store: " + file.string() + " cannot be read (" +
+                               damaged.reason + ") and cannot be moved aside: " + e.what());
+    }
+    log.write("settings store: " + file.string() + " cannot be read (" + damaged.reason +
+              "); moved it to " + moved.string() + " and started with fresh settings");
+    db->handle = openFile(file);
+    empty = true;
   }
   sqlite3* h = db->handle.get();
   configure(h, log);
-  if (empty) createSchema(h);
+  if (empty) values = createSchema(h);
 
   db->begin = Statement(h, "BEGIN IMMEDIATE");
   db->commit = Statement(h, "COMMIT");
@@ -382,7 +471,7 @@ void SettingsStore::deleteKey(std::string_view key) {
 }
 
 void SettingsStore::save() {
-  if (dirty_.empty()) return;
+  if (dirty_.empty() || readOnly_) return;
   sqlite3* h = db_->handle.get();
   auto failed = [&](const char* what) {
     std::string message = sqlite3_errmsg(h);

@@ -31,8 +31,11 @@ class SettingsStore {
   void setInt(std::string_view key, int32_t value);
   void setString(std::string_view key, std::string_view value);
   void deleteKey(std::string_view key);
-  // Commits every write since the last save.
+  // Commits every write since the last save. A save that fails (a full disk) is logged and keeps
+  // the writes, so that the next save tries them again.
   void save();
+  // A store that could be read but not written: the game plays with its values, saves do nothing.
+  bool readOnly() const { return readOnly_; }
   // Every key with its value as the game sees it now (unsaved writes included).
   const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
 
@@ -43,6 +46,7 @@ class SettingsStore {
   Log& log_;
   std::map<std::string, Value, std::less<>> values_;
   std::map<std::string, bool, std::less<>> dirty_;  // key -> still present
+  bool readOnly_ = false;
 };
 
 }  // namespace rr
