@@ -59,8 +59,10 @@ TEST_P(SceneFileTest, ControllerPlayersAndButtons) {
     ASSERT_NE(o, nullptr) << w.object;
     auto* button = o->getComponent<Button>();
     ASSERT_NE(button, nullptr) << w.object;
-    ASSERT_EQ(button->onClick.size(), 1u) << w.object;
-    EXPECT_EQ(button->onClick[0].name(), std::string("MAIN_GAME.") + w.handler) << w.object;
+    // The click sound first, then the button's own action.
+    ASSERT_EQ(button->onClick.size(), 2u) << w.object;
+    EXPECT_EQ(button->onClick[0].name(), "SOUND_PLAYER.PlaySoundButton") << w.object;
+    EXPECT_EQ(button->onClick[1].name(), std::string("MAIN_GAME.") + w.handler) << w.object;
     ASSERT_NE(o->getComponent<RectTransform>(), nullptr) << w.object;
   }
   for (const char* name : c.others) EXPECT_NE(g.object(name), nullptr) << name;

@@ -434,8 +434,10 @@ TEST_F(SettingsStoreTest, CopiesOpeningAFreshFileAtOnceAllGetTheStore) {
           auto store = SettingsStore::open(file_, log);
           store->setInt("COPY" + std::to_string(i), i);
           store->save();
+          for (const auto& line : log.lines()) fprintf(stderr, "%s\n", line.c_str());
           _exit(log.lines().empty() ? 0 : 4);
-        } catch (...) {
+        } catch (const std::exception& e) {
+          fprintf(stderr, "%s\n", e.what());
           _exit(5);
         }
       }
@@ -446,7 +448,8 @@ TEST_F(SettingsStoreTest, CopiesOpeningAFreshFileAtOnceAllGetTheStore) {
     for (pid_t child : children) {
       int status = 0;
       ASSERT_EQ(waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "round " << round << ", status " << status;
     }
     auto store = open();
     for (int i = 0; i < kCopies; ++i) EXPECT_EQ(store->getInt("COPY" + std::to_string(i), -1), i);

@@ -241,7 +241,11 @@ Values readStore(sqlite3* db, bool* isEmpty) {
   *isEmpty = false;
   if (appId != kApplicationId) throw Damaged{"not a settings file of this game"};
   if (version != kSchemaVersion) throw Damaged{"unknown schema version " + std::to_string(*version)};
-  if (schema != expectedSchema()) throw Damaged{"unexpected schema"};
+  if (schema != expectedSchema()) {
+    std::string seen;
+    for (const auto& o : schema) seen += " " + o.type + ":" + o.name;
+    throw Damaged{"unexpected schema (" + seen.substr(seen.empty() ? 0 : 1) + ")"};
+  }
 
   Values values;
   Statement s(db, "SELECT key, kind, value FROM settings");
@@ -262,6 +266,20 @@ Values readStore(sqlite3* db, bool* isEmpty) {
   }
   check(rc, db, "reading the settings");
   return values;
+}
+
+// Reads the store in one read transaction, so that every part of it comes from one moment, even
+// while another copy of the game is creating or saving it.
+Values readSnapshot(sqlite3* db, bool* isEmpty) {
+  check(execute(db, "BEGIN"), db, "reading the store");
+  try {
+    Values values = readStore(db, isEmpty);
+    execute(db, "COMMIT");
+    return values;
+  } catch (...) {
+    execute(db, "ROLLBACK");
+    throw;
+  }
 }
 
 // Creates the table inside the write transaction, unless another copy of the game made it since
@@ -303,14 +321,18 @@ Values createSchema(sqlite3* db) {
 // fills a nearly full disk.
 void configure(sqlite3* db, Log& log) {
   std::string mode;
-  {
+  // Switching the journal takes the file for a moment and does not wait for another copy that
+  // holds it: try again for a while, as the busy timeout would.
+  for (int attempt = 0;; ++attempt) {
     Statement s(db, "PRAGMA journal_mode = WAL");
     if (!s.ok()) fail("setting the journal mode", db);
     int rc = sqlite3_step(s.get());
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW) {
       mode = columnText(s.get(), 0);
-    else
-      fail("setting the journal mode", db);
+      break;
+    }
+    if ((rc & 0xff) != SQLITE_BUSY || attempt == 200) fail("setting the journal mode", db);
+    sqlite3_sleep(10);
   }
   if (mode != "wal")
     log.write("settings store: write-ahead journal not available, using the " + mode + " journal");
@@ -399,7 +421,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
   Values values;
   bool empty = true;
   try {
-    values = readStore(db->handle.get(), &empty);
+    values = readSnapshot(db->handle.get(), &empty);
   } catch (const Damaged& damaged) {
     db->handle.reset();
     fs::path moved;
