@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/backends/sdl/font_file.h"
+#include "platform/backends/sdl/mixer_audio.h"
 #include "platform/backends/sdl/real_clock.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_input.h"
@@ -179,6 +180,8 @@ std::optional<SdlWindowDevices> openSdlWindow(const WindowOptions& options, Log&
   host.letterbox = [window] { return window->letterbox(); };
   host.toggleFullscreen = [window] { window->toggleFullscreen(); };
   host.resumed = [pause] { pause->happened = true; };
+  // While the poll waits for the window or the app to come back, the sound waits too.
+  host.standstill = [](bool waiting) { pauseMixer(waiting); };
   SdlWindowDevices devices;
   devices.video = std::make_unique<WindowVideo>(window, options.fontFile, log);
   devices.input = std::make_unique<SdlInputSource>(std::move(host), log);
