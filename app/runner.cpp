@@ -6,6 +6,7 @@
 
 #include "app/autoplay.h"
 #include "app/dump.h"
+#include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -62,6 +63,8 @@ bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err)
 WindowOptions windowOptionsFor(const Options& o) {
   WindowOptions wo;
   wo.fullscreen = o.fullscreen;
+  wo.title = gameFacts().title;
+  wo.frameRate = gameFacts().frameRate;
   if (o.sizeGiven) {
     wo.width = o.width;
     wo.height = o.height;
@@ -113,13 +116,15 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
       noDisplay = o.screenshotFile.empty();
     }
   }
-  if (o.dataDir.empty()) o.dataDir = defaultDataFolder().string();
+  const GameFacts& facts = gameFacts();
+  if (o.dataDir.empty())
+    o.dataDir = defaultDataFolder(facts.organisation, facts.application).string();
   if (noDisplay) o.screenshotFile = (std::filesystem::path(o.dataDir) / "no-display.png").string();
   uint64_t seed = o.seed.value_or(o.headless ? 1 : static_cast<uint64_t>(std::time(nullptr)));
 
   std::unique_ptr<InputSource> pad;
   if (o.headless) {
-    devices.clock = std::make_unique<VirtualClock>();
+    devices.clock = std::make_unique<VirtualClock>(facts.frameRate);
     if (!o.screenshotFile.empty())
       devices.video = makeOffscreenVideo(o.width, o.height, bootLog);
     else
@@ -154,6 +159,8 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
   if (const char* a = std::getenv("RR_ASSETS")) config.assetsDir = a;
   config.dataDir = o.dataDir;
   config.seed = seed;
+  config.frameRate = facts.frameRate;
+  config.referenceSize = facts.referenceSize;
   std::unique_ptr<Engine> engine;
   try {
     engine = std::make_unique<Engine>(config, std::move(devices));

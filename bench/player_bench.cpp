@@ -78,7 +78,8 @@ class RevealBench {
   // The play field's draw list cut down to the hidden picture under its mask.
   DrawList maskedPicture() {
     DrawList all;
-    buildDrawList(rig_->game.world(), kScreenW, kScreenH, all);
+    buildDrawList(rig_->game.world(), kScreenW, kScreenH, all,
+                  rig_->game.engine().config().referenceSize);
     DrawList out;
     out.screenWidth = all.screenWidth;
     out.screenHeight = all.screenHeight;

@@ -49,7 +49,7 @@ class FrameClock : public ::testing::Test {
   std::shared_ptr<LoopPause> pause = std::make_shared<LoopPause>();
   FakeTime time;
   std::optional<RealClock> clock;
-  void SetUp() override { clock.emplace(pause, time.source()); }
+  void SetUp() override { clock.emplace(pause, 40, time.source()); }
   // One frame of the loop: the game's work, then the wait.
   double frame(uint64_t workUs = 0) {
     time.now += workUs;
@@ -140,11 +140,13 @@ class Window : public ::testing::Test {
   Environment env;
 };
 
-TEST_F(Window, IsTitledWithTheGamesNameAndResizable) {
+TEST_F(Window, IsTitledAsAskedAndResizable) {
   std::string error;
-  auto window = SdlWindow::open(WindowOptions{}, log, &error);
+  WindowOptions options;
+  options.title = "A Game";
+  auto window = SdlWindow::open(options, log, &error);
   ASSERT_TRUE(window) << error;
-  EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "Roach Reveal");
+  EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "A Game");
   Uint32 flags = SDL_GetWindowFlags(window->window());
   EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
   EXPECT_TRUE(flags & SDL_WINDOW_ALLOW_HIGHDPI);

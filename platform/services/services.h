@@ -44,7 +44,7 @@ class Services {
 
   int screenWidth() const;
   int screenHeight() const;
-  // Seconds since the previous frame (exactly 1/40 headless).
+  // Seconds since the previous frame (exactly one frame period headless).
   float deltaTime() const;
   // Integer in [a, b); a == b gives a.
   int randomRange(int a, int b);
@@ -81,7 +81,7 @@ class Services {
 
  private:
   Engine& engine_;
-  int targetFps_ = 40;
+  int targetFps_ = 0;  // the engine sets the game's rate
   int vsync_ = 0;
   bool quit_ = false;
   std::filesystem::path dataPath_;

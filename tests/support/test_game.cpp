@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/autoplay.h"
+#include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
@@ -72,6 +73,8 @@ TestGame::TestGame(TestGameOptions options) {
   config.dataDir = dataDir_;
   config.seed = options.seed;
   config.echoLog = false;
+  config.frameRate = gameFacts().frameRate;
+  config.referenceSize = gameFacts().referenceSize;
   // The log exists only once the engine does; the offscreen video gets it afterwards.
   devices.video = std::make_unique<NullVideo>(options.screenWidth, options.screenHeight);
   engine_ = std::make_unique<Engine>(std::move(config), std::move(devices));

@@ -15,8 +15,12 @@ namespace rr {
 
 class VirtualClock : public Clock {
  public:
-  double deltaSeconds() const override { return 1.0 / 40.0; }
+  explicit VirtualClock(int frameRate) : seconds_(1.0 / frameRate) {}
+  double deltaSeconds() const override { return seconds_; }
   void waitNextFrame(int) override {}
+
+ private:
+  double seconds_;
 };
 
 // A screen that is never drawn: runs that only need the game's logic.

@@ -60,7 +60,7 @@ std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& lo
     return std::shared_ptr<SdlWindow>();
   };
   SdlInputSource::setHints();
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the clock paces frames, at 40 per second
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the clock paces frames, at the game's rate
   std::string why;
   if (!chooseVideoDrivers(&why)) return fail(why);
   std::shared_ptr<SdlWindow> w(new SdlWindow());
@@ -185,7 +185,7 @@ std::optional<SdlWindowDevices> openSdlWindow(const WindowOptions& options, Log&
   SdlWindowDevices devices;
   devices.video = std::make_unique<WindowVideo>(window, options.fontFile, log);
   devices.input = std::make_unique<SdlInputSource>(std::move(host), log);
-  devices.clock = std::make_unique<RealClock>(pause);
+  devices.clock = std::make_unique<RealClock>(pause, options.frameRate);
   return devices;
 }
 
