@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,6 +18,23 @@ namespace rr {
 namespace {
 
 constexpr int kNoDisplayFrames = 200;  // five seconds of the title screen
+
+// A stage that ends the run early gives its exit status; nullopt goes on to the next stage.
+using Stop = std::optional<int>;
+
+// Everything a run holds, stage after stage.
+struct Run {
+  Options options;  // as given, with what a run without a display falls back to
+  std::filesystem::path assets;
+  std::vector<ScriptedInput::Event> script;
+  uint64_t seed = 1;
+  bool announceScreenshot = false;  // a screenshot the user did not ask for is named to them
+  // Devices opened before the engine log their trouble here; the engine's log takes the lines
+  // over and shows them.
+  Log bootLog;
+  Devices devices;
+  std::unique_ptr<Engine> engine;
+};
 
 bool readFile(const std::string& path, std::string& out) {
   // A folder opens as a stream that reads as empty; it is no file to read.
@@ -42,6 +60,150 @@ bool isInteger(const std::string& v, int32_t& out) {
   }
 }
 
+std::filesystem::path labelFont(const Run& run) { return run.assets / gameFacts().labelFont; }
+
+// Stage 1: what the command line asks for, before any device opens: the assets, the script.
+Stop readOptions(Run& run, std::ostream& err) {
+  Options& o = run.options;
+  if (!o.sizeGiven) {
+    o.width = static_cast<int>(gameFacts().referenceSize.x);
+    o.height = static_cast<int>(gameFacts().referenceSize.y);
+  }
+  run.assets = std::filesystem::path(RR_SOURCE_DIR) / "assets";
+  if (const char* a = std::getenv("RR_ASSETS")) run.assets = a;
+  if (!o.inputFile.empty()) {
+    std::string text;
+    if (!readFile(o.inputFile, text)) {
+      err << "Cannot read the input script " << o.inputFile << "\n";
+      return 2;
+    }
+    run.script = ScriptedInput::parse(text, o.inputFile);
+  }
+  return std::nullopt;
+}
+
+// Stage 2: the devices. A window when one can be opened, else the headless ones; without a
+// display the title screen still runs and shows what it would have drawn.
+void openDevices(Run& run, std::ostream& err) {
+  Options& o = run.options;
+  const GameFacts& facts = gameFacts();
+  std::optional<SdlWindowDevices> window;
+  if (!o.headless) {
+    std::string why;
+    WindowOptions wo = windowOptionsFor(o);
+    wo.fontFile = labelFont(run);
+    window = openSdlWindow(wo, run.bootLog, &why);
+    if (!window) {
+      err << "No window could be opened (" << why << "); running headless for a few seconds.\n";
+      o.headless = true;
+      if (!o.frames) o.frames = kNoDisplayFrames;
+      run.announceScreenshot = o.screenshotFile.empty();
+    }
+  }
+  if (o.dataDir.empty())
+    o.dataDir = defaultDataFolder(facts.organisation, facts.application).string();
+  if (run.announceScreenshot)
+    o.screenshotFile = (std::filesystem::path(o.dataDir) / "no-display.png").string();
+  run.seed = o.seed.value_or(o.headless ? 1 : static_cast<uint64_t>(std::time(nullptr)));
+
+  Devices& devices = run.devices;
+  std::unique_ptr<InputSource> pad;
+  if (o.headless) {
+    devices.clock = std::make_unique<VirtualClock>(facts.frameRate);
+    if (!o.screenshotFile.empty())
+      devices.video = makeOffscreenVideo(o.width, o.height, run.bootLog, false, labelFont(run));
+    else
+      devices.video = std::make_unique<NullVideo>(o.width, o.height);
+    devices.audio = std::make_unique<SimulatedAudio>();
+  } else {
+    devices.clock = std::move(window->clock);
+    devices.video = std::move(window->video);
+    pad = std::move(window->input);
+    std::string why;
+    // Without a device the game runs silent; openSdlAudio has logged the one line saying so.
+    devices.audio = openSdlAudio(run.bootLog, &why);
+    if (!devices.audio) devices.audio = std::make_unique<SimulatedAudio>();
+  }
+  if (o.autoplay)
+    pad = makeAutoplay(std::move(pad), devices.video->screenWidth(),
+                       devices.video->screenHeight(), run.seed);
+  // The script's events come first; the window's devices or the built-in player feed it.
+  auto locate = [&run](const std::string& name) -> std::optional<Vec2> {
+    SceneObject* obj = run.engine->world().findByName(name);
+    auto* rt = obj ? obj->getComponent<RectTransform>() : nullptr;
+    if (!rt) return std::nullopt;
+    RectF r = ui::screenRect(*rt);
+    return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  auto scripted = std::make_unique<ScriptedInput>(std::move(run.script), locate, o.inputFile);
+  scripted->setInner(std::move(pad));
+  devices.input = std::move(scripted);
+  devices.images = makeSdlImageCodec();
+}
+
+// Stage 3: the engine over the devices, the game's behaviours and the settings of --set.
+Stop startEngine(Run& run, std::ostream& err) {
+  const GameFacts& facts = gameFacts();
+  EngineConfig config;
+  config.assetsDir = run.assets;
+  config.dataDir = run.options.dataDir;
+  config.seed = run.seed;
+  config.frameRate = facts.frameRate;
+  config.referenceSize = facts.referenceSize;
+  try {
+    run.engine = std::make_unique<Engine>(config, std::move(run.devices));
+  } catch (const std::exception& e) {
+    for (auto& line : run.bootLog.lines()) err << line << "\n";
+    err << e.what() << "\n";
+    return 1;
+  }
+  Engine& engine = *run.engine;
+  for (auto& line : run.bootLog.lines()) engine.log().write(line);
+  registerGame(engine.registry());
+
+  const auto& settings = run.options.settings;
+  for (auto& [key, value] : settings) {
+    int32_t n;
+    if (!value.empty() && value[0] == '@') {
+      std::string text;
+      if (!readFile(value.substr(1), text)) {
+        err << "--set " << key << ": cannot read " << value.substr(1) << "\n";
+        return 2;
+      }
+      engine.store().setString(key, text);
+    } else if (isInteger(value, n)) {
+      engine.store().setInt(key, n);
+    } else {
+      engine.store().setString(key, value);
+    }
+  }
+  if (!settings.empty()) engine.store().save();
+  return std::nullopt;
+}
+
+// Stage 4: the frames, from the first scene until the frame count or the game's quit. A script
+// line that cannot act stops the frames with status 2, and the end stage still shows where.
+Stop playFrames(Run& run, int& status, std::ostream& err) {
+  Engine& engine = *run.engine;
+  const Options& o = run.options;
+  engine.scenes().checkAll();
+  if (!engine.scenes().hasScene(o.scene)) {
+    err << "No scene named \"" << o.scene << "\"\n";
+    return 2;
+  }
+  engine.world().loadSceneNow(o.scene);
+  try {
+    for (int64_t f = 0; !o.frames || f < *o.frames; ++f) {
+      engine.frame();
+      if (engine.quitRequested()) break;
+    }
+  } catch (const ScriptError& e) {
+    err << e.what() << "\n";
+    status = 2;
+  }
+  return std::nullopt;
+}
+
 bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err) {
   auto pixels = engine.video().readPixels();
   if (!pixels) {
@@ -58,6 +220,48 @@ bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err)
   return true;
 }
 
+// Stage 5: the screenshot, the dump and the last save.
+Stop finish(Run& run, std::ostream& out, std::ostream& err) {
+  Engine& engine = *run.engine;
+  const Options& o = run.options;
+  if (!o.screenshotFile.empty()) {
+    if (o.headless) engine.drawNow();
+    if (writeScreenshot(engine, o.screenshotFile, err) && run.announceScreenshot)
+      out << "Screenshot: " << std::filesystem::absolute(o.screenshotFile).string() << "\n";
+  }
+  if (!o.dumpFile.empty()) {
+    // Stored strings and log lines may hold any bytes (a --set @FILE, a damaged save); bytes that
+    // are not UTF-8 are written as U+FFFD rather than failing the dump.
+    std::string text =
+        dumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (o.dumpFile == "-") {
+      out << text;
+    } else {
+      std::ofstream f(o.dumpFile);
+      f << text;
+      if (!f) {
+        err << "Cannot write the dump " << o.dumpFile << "\n";
+        return 1;
+      }
+    }
+  }
+  engine.store().save();
+  return std::nullopt;
+}
+
+int runStages(const Options& given, std::ostream& out, std::ostream& err) {
+  Run run;
+  run.options = given;
+  run.bootLog.setEcho(false);
+  if (Stop s = readOptions(run, err)) return *s;
+  openDevices(run, err);
+  if (Stop s = startEngine(run, err)) return *s;
+  int status = 0;
+  if (Stop s = playFrames(run, status, err)) return *s;
+  if (Stop s = finish(run, out, err)) return *s;
+  return status;
+}
+
 }  // namespace
 
 WindowOptions windowOptionsFor(const Options& o) {
@@ -72,168 +276,26 @@ WindowOptions windowOptionsFor(const Options& o) {
   return wo;
 }
 
-int runGame(const Options& given, std::ostream& out, std::ostream& err) {
-  Options o = given;
-  if (o.help) {
+int exitStatusFor(const std::exception& error) {
+  if (dynamic_cast<const SceneError*>(&error) || dynamic_cast<const ScriptError*>(&error)) return 2;
+  return 1;
+}
+
+int runGame(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.help) {
     out << usageText();
     return 0;
   }
-  if (o.version) {
+  if (options.version) {
     out << "roach-reveal " << RR_VERSION << "\n";
     return 0;
   }
-
-  std::vector<ScriptedInput::Event> script;
-  if (!o.inputFile.empty()) {
-    std::string text;
-    if (!readFile(o.inputFile, text)) {
-      err << "Cannot read the input script " << o.inputFile << "\n";
-      return 2;
-    }
-    try {
-      script = ScriptedInput::parse(text, o.inputFile);
-    } catch (const std::exception& e) {
-      err << e.what() << "\n";
-      return 2;
-    }
-  }
-
-  // Devices opened before the engine log their trouble here; the engine's log takes the lines
-  // over and shows them.
-  Log bootLog;
-  bootLog.setEcho(false);
-  bool noDisplay = false;
-  Devices devices;
-  std::optional<SdlWindowDevices> window;
-  if (!o.headless) {
-    std::string why;
-    window = openSdlWindow(windowOptionsFor(o), bootLog, &why);
-    if (!window) {
-      // Without a display the title screen still runs and shows what it would have drawn.
-      err << "No window could be opened (" << why << "); running headless for a few seconds.\n";
-      o.headless = true;
-      if (!o.frames) o.frames = kNoDisplayFrames;
-      noDisplay = o.screenshotFile.empty();
-    }
-  }
-  const GameFacts& facts = gameFacts();
-  if (o.dataDir.empty())
-    o.dataDir = defaultDataFolder(facts.organisation, facts.application).string();
-  if (noDisplay) o.screenshotFile = (std::filesystem::path(o.dataDir) / "no-display.png").string();
-  uint64_t seed = o.seed.value_or(o.headless ? 1 : static_cast<uint64_t>(std::time(nullptr)));
-
-  std::unique_ptr<InputSource> pad;
-  if (o.headless) {
-    devices.clock = std::make_unique<VirtualClock>(facts.frameRate);
-    if (!o.screenshotFile.empty())
-      devices.video = makeOffscreenVideo(o.width, o.height, bootLog);
-    else
-      devices.video = std::make_unique<NullVideo>(o.width, o.height);
-    devices.audio = std::make_unique<SimulatedAudio>();
-  } else {
-    devices.clock = std::move(window->clock);
-    devices.video = std::move(window->video);
-    pad = std::move(window->input);
-    std::string why;
-    // Without a device the game runs silent; openSdlAudio has logged the one line saying so.
-    devices.audio = openSdlAudio(bootLog, &why);
-    if (!devices.audio) devices.audio = std::make_unique<SimulatedAudio>();
-  }
-  int screenW = devices.video->screenWidth(), screenH = devices.video->screenHeight();
-  if (o.autoplay) pad = makeAutoplay(std::move(pad), screenW, screenH, seed);
-  // The script's events come first; the window's devices or the built-in player feed it.
-  Engine* enginePtr = nullptr;
-  auto scripted = std::make_unique<ScriptedInput>(std::move(script), [&enginePtr](const std::string& name) -> std::optional<Vec2> {
-    SceneObject* obj = enginePtr->world().findByName(name);
-    auto* rt = obj ? obj->getComponent<RectTransform>() : nullptr;
-    if (!rt) return std::nullopt;
-    RectF r = ui::screenRect(*rt);
-    return Vec2{r.x + r.w / 2, r.y + r.h / 2};
-  }, o.inputFile);
-  scripted->setInner(std::move(pad));
-  devices.input = std::move(scripted);
-  devices.images = makeSdlImageCodec();
-
-  EngineConfig config;
-  config.assetsDir = std::filesystem::path(RR_SOURCE_DIR) / "assets";
-  if (const char* a = std::getenv("RR_ASSETS")) config.assetsDir = a;
-  config.dataDir = o.dataDir;
-  config.seed = seed;
-  config.frameRate = facts.frameRate;
-  config.referenceSize = facts.referenceSize;
-  std::unique_ptr<Engine> engine;
   try {
-    engine = std::make_unique<Engine>(config, std::move(devices));
+    return runStages(options, out, err);
   } catch (const std::exception& e) {
-    for (auto& line : bootLog.lines()) err << line << "\n";
     err << e.what() << "\n";
-    return 1;
+    return exitStatusFor(e);
   }
-  enginePtr = engine.get();
-  for (auto& line : bootLog.lines()) engine->log().write(line);
-  registerGame(engine->registry());
-
-  for (auto& [key, value] : o.settings) {
-    int32_t n;
-    if (!value.empty() && value[0] == '@') {
-      std::string text;
-      if (!readFile(value.substr(1), text)) {
-        err << "--set " << key << ": cannot read " << value.substr(1) << "\n";
-        return 2;
-      }
-      engine->store().setString(key, text);
-    } else if (isInteger(value, n)) {
-      engine->store().setInt(key, n);
-    } else {
-      engine->store().setString(key, value);
-    }
-  }
-  if (!o.settings.empty()) engine->store().save();
-
-  int status = 0;
-  try {
-    engine->scenes().checkAll();
-    if (!engine->scenes().hasScene(o.scene)) {
-      err << "No scene named \"" << o.scene << "\"\n";
-      return 2;
-    }
-    engine->world().loadSceneNow(o.scene);
-    for (int64_t f = 0; !o.frames || f < *o.frames; ++f) {
-      engine->frame();
-      if (engine->quitRequested()) break;
-    }
-  } catch (const SceneError& e) {
-    err << e.what() << "\n";
-    return 2;
-  } catch (const std::runtime_error& e) {
-    // A script line that cannot act (a click on a missing object).
-    err << e.what() << "\n";
-    status = 2;
-  }
-
-  if (!o.screenshotFile.empty()) {
-    if (o.headless) engine->drawNow();
-    if (writeScreenshot(*engine, o.screenshotFile, err) && given.screenshotFile.empty())
-      out << "Screenshot: " << std::filesystem::absolute(o.screenshotFile).string() << "\n";
-  }
-  if (!o.dumpFile.empty()) {
-    // Stored strings and log lines may hold any bytes (a --set @FILE, a damaged save); bytes that
-    // are not UTF-8 are written as U+FFFD rather than failing the dump.
-    std::string text =
-        dumpState(*engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (o.dumpFile == "-") {
-      out << text;
-    } else {
-      std::ofstream f(o.dumpFile);
-      f << text;
-      if (!f) {
-        err << "Cannot write the dump " << o.dumpFile << "\n";
-        return 1;
-      }
-    }
-  }
-  engine->store().save();
-  return status;
 }
 
 }  // namespace rr

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/runner.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/scene/registry.h"
 #include "tests/support/run_game.h"
 #include "tests/support/test_game.h"
 
@@ -158,6 +160,31 @@ TEST(RunnerWindow, SizeOptionSizesTheWindow) {
   EXPECT_EQ(sized.height, 640);
   EXPECT_EQ(standard.width, WindowOptions{}.width);
   EXPECT_EQ(standard.height, WindowOptions{}.height);
+}
+
+// Only files that cannot be loaded and script lines are the user's input to fix (status 2); any
+// other failure of a run is the game's trouble (status 1).
+TEST(RunnerExitStatus, OnlyLoadAndScriptErrorsAreStatusTwo) {
+  struct Case {
+    const char* name;
+    std::exception_ptr error;
+    int status;
+  };
+  const Case cases[] = {
+      {"SceneError", std::make_exception_ptr(SceneError("Broken.json: bad")), 2},
+      {"ScriptError", std::make_exception_ptr(ScriptError("script.txt:1: bad")), 2},
+      {"OtherRuntimeError", std::make_exception_ptr(std::runtime_error("disk full")), 1},
+      {"FilesystemError",
+       std::make_exception_ptr(std::filesystem::filesystem_error("no", std::error_code())), 1},
+      {"LogicError", std::make_exception_ptr(std::out_of_range("index")), 1},
+  };
+  for (const Case& c : cases) {
+    try {
+      std::rethrow_exception(c.error);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(exitStatusFor(e), c.status) << c.name;
+    }
+  }
 }
 
 TEST_F(Runner, HelpAndVersionAnswer) {
