@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/assets_folder.h"
 #include "app/autoplay.h"
 #include "app/dump.h"
 #include "game/game_facts.h"
@@ -69,8 +70,14 @@ Stop readOptions(Run& run, std::ostream& err) {
     o.width = static_cast<int>(gameFacts().referenceSize.x);
     o.height = static_cast<int>(gameFacts().referenceSize.y);
   }
-  run.assets = std::filesystem::path(RR_SOURCE_DIR) / "assets";
-  if (const char* a = std::getenv("RR_ASSETS")) run.assets = a;
+  AssetsSearch search = findAssets(o.assetsDir, executableFolder(), RR_ASSETS_FROM_BIN);
+  if (search.found.empty()) {
+    err << "No game assets found (a folder with scenes/) in:";
+    for (const auto& folder : search.tried) err << " " << folder.string();
+    err << "\nGive their folder with --assets DIR.\n";
+    return 1;
+  }
+  run.assets = search.found;
   if (!o.inputFile.empty()) {
     std::string text;
     if (!readFile(o.inputFile, text)) {

@@ -19,7 +19,7 @@ using test::RunResult;
 
 // Runs the game binary with the arguments, over the given assets folder.
 RunResult runGame(const std::string& args, const std::filesystem::path& assets) {
-  return test::runGame("RR_ASSETS='" + assets.string() + "' SDL_AUDIODRIVER=dummy", args);
+  return test::runGame("SDL_AUDIODRIVER=dummy", "--assets '" + assets.string() + "' " + args);
 }
 
 std::filesystem::path fixture() { return std::filesystem::path(RR_SOURCE_DIR) / "tests/fixtures/runner"; }
@@ -187,10 +187,21 @@ TEST(RunnerExitStatus, OnlyLoadAndScriptErrorsAreStatusTwo) {
   }
 }
 
+TEST_F(Runner, AssetsFolderWithoutScenesStopsWithStatusOneAndSaysWhereItLooked) {
+  auto empty = test::freshTempDir("no-assets");
+  RunResult r = runGame(common() + "--frames 1", empty);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("No game assets found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(empty.string()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--assets DIR"), std::string::npos) << r.err;
+  std::filesystem::remove_all(empty);
+}
+
 TEST_F(Runner, HelpAndVersionAnswer) {
   RunResult h = runGame("--help", fixture());
   EXPECT_EQ(h.status, 0);
   EXPECT_NE(h.out.find("--input FILE"), std::string::npos);
+  EXPECT_NE(h.out.find("--assets DIR"), std::string::npos);
   RunResult v = runGame("--version", fixture());
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out.rfind("roach-reveal ", 0), 0u);
