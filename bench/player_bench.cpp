@@ -14,6 +14,7 @@
 #include <memory>
 #include <variant>
 
+#include "game/game_facts.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/core/log.h"
 #include "platform/draw/scene_renderer.h"
@@ -41,7 +42,8 @@ class RevealBench {
     rig_->roach->intMaxTarget = INT32_MAX;
     if (upload_ != Upload::None) {
       log_.setEcho(false);
-      video_ = makeOffscreenVideo(kScreenW, kScreenH, log_, true);
+      video_ = makeOffscreenVideo(kScreenW, kScreenH, log_, true,
+                                  test::gameAssets() / gameFacts().labelFont);
       list_ = maskedPicture();
       video_->render(list_);
     }

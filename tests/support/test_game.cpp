@@ -81,7 +81,8 @@ TestGame::TestGame(TestGameOptions options) {
   if (options.draw) {
     // Swapped in after construction so the device can log through the engine.
     engine_->replaceVideo(makeOffscreenVideo(options.screenWidth, options.screenHeight,
-                                             engine_->log(), true));
+                                             engine_->log(), true,
+                                             gameAssets() / gameFacts().labelFont));
   }
   auto perms = std::make_unique<FakePermissions>();
   permissions_ = perms.get();

@@ -19,8 +19,7 @@ struct WindowOptions {
   bool fullscreen = false;
   std::string title;
   int frameRate = 0;  // frames per second of the window's clock, as the game counts them
-  // The labels' font; empty means the bundled assets/fonts/DejaVuSans.ttf, looked for under the
-  // working folder and the folders above the executable.
+  // The labels' font (a TrueType file); without one, labels are not drawn.
   std::filesystem::path fontFile;
 };
 

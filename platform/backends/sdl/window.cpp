@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/backends/sdl/font_file.h"
 #include "platform/backends/sdl/mixer_audio.h"
 #include "platform/backends/sdl/real_clock.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -115,7 +114,7 @@ void SdlWindow::toggleFullscreen() {
 
 WindowVideo::WindowVideo(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontFile,
                          Log& log)
-    : window_(std::move(window)), drawer_(window_->renderer(), findFontFile(fontFile), log) {}
+    : window_(std::move(window)), drawer_(window_->renderer(), fontFile, log) {}
 
 WindowVideo::~WindowVideo() {
   if (target_) SDL_DestroyTexture(target_);
