@@ -1,5 +1,7 @@
 #include "app/dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/platform.h"
 
 namespace rr {

@@ -1,7 +1,7 @@
 // The observable state of a run as JSON: what tests, tools and bug reports read.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace rr {
 

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/dump.h"
 #include "app/run_stages.h"
 

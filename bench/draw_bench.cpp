@@ -18,7 +18,7 @@
 #include "platform/backends/sdl/gpu_textures.h"
 #include "platform/draw/displays.h"
 #include "platform/draw/draw_list.h"
-#include "platform/draw/scene_renderer.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/platform.h"
 #include "tests/support/test_game.h"
 

@@ -17,7 +17,7 @@
 #include "game/game_facts.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/core/log.h"
-#include "platform/draw/scene_renderer.h"
+#include "platform/render/scene_renderer.h"
 #include "tests/support/player_rig.h"
 
 namespace rr {

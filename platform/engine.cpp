@@ -4,9 +4,30 @@
 #include <stdexcept>
 
 #include "platform/draw/draw_list.h"
-#include "platform/draw/scene_renderer.h"
+#include "platform/render/scene_renderer.h"
 
 namespace rr {
+
+namespace {
+// Scene files name pictures and sounds; the engine's resource folders answer.
+class EngineResources final : public SceneResources {
+ public:
+  EngineResources(Pictures& pictures, Audio& audio) : pictures_(pictures), audio_(audio) {}
+  bool hasPicture(const std::string& name) override { return pictures_.exists(name); }
+  std::shared_ptr<Sprite> picture(const std::string& name) override { return pictures_.get(name); }
+  std::shared_ptr<Texture> pictureTexture(const std::string& name) override {
+    auto s = pictures_.get(name);
+    return s ? s->texture : nullptr;
+  }
+  std::shared_ptr<const AudioClip> sound(const std::string& name) override {
+    return audio_.clip(name);
+  }
+
+ private:
+  Pictures& pictures_;
+  Audio& audio_;
+};
+}  // namespace
 
 Engine::Engine(EngineConfig config, Devices devices)
     : config_(std::move(config)), devices_(std::move(devices)), random_(config_.seed) {
@@ -16,13 +37,14 @@ Engine::Engine(EngineConfig config, Devices devices)
   std::error_code ec;
   std::filesystem::create_directories(config_.dataDir, ec);
   store_ = SettingsStore::open(config_.dataDir / "settings.db", log_);
-  services_ = std::make_unique<Services>(*this);
+  services_ = std::make_unique<Services>(*devices_.video, *devices_.clock, random_);
   services_->setDataPath(config_.dataDir);
   services_->setTargetFrameRate(config_.frameRate);
   audio_ = std::make_unique<Audio>(*devices_.audio, config_.assetsDir / "sounds", log_);
   pictures_ = std::make_unique<Pictures>(*devices_.images, config_.assetsDir / "pictures", log_);
   world_ = std::make_unique<World>(*this);
-  scenes_ = std::make_unique<SceneLibrary>(*this, config_.assetsDir);
+  resources_ = std::make_unique<EngineResources>(*pictures_, *audio_);
+  scenes_ = std::make_unique<SceneLibrary>(registry_, *world_, *resources_, config_.assetsDir);
   world_->setSceneLibrary(scenes_.get());
   registerEngineComponents(registry_);
 }
@@ -115,7 +137,9 @@ void Engine::processUiClicks() {
     Button* b = buttonAt(*world_, input_.pointerPosition());
     if (!b || b->object().id() != pressed || !b->interactable) return;
     if (auto* es = world_->findObjectOfType<EventSystem>()) es->setSelected(&b->object());
-    if (b->onClick) b->onClick();
+    // A copy: a handler may change the button's list.
+    auto handlers = b->onClick;
+    for (const HandlerBinding& h : handlers) h();
   }
 }
 

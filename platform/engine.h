@@ -1,5 +1,6 @@
 // The engine a game runs on: one object that owns the world, the devices and the services, and
-// runs the frame. Game code reaches it through Component::engine().
+// runs the frame. Game code reaches it only through the Context it implements
+// (Component::context()); the runner and the tests hold the Engine itself.
 //
 // One frame:
 //   1. input (devices polled, pointer/touches/keys/gamepad updated, action notifications, UI clicks)
@@ -22,6 +23,7 @@
 #include "platform/draw/pictures.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/context.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_library.h"
 #include "platform/scene/world.h"
@@ -51,29 +53,31 @@ struct EngineConfig {
   Vec2 referenceSize;
 };
 
-class Engine {
+class Engine final : public Context {
  public:
   Engine(EngineConfig config, Devices devices);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  World& world() { return *world_; }
+  // The context of the behaviours.
+  World& world() override { return *world_; }
+  Audio& audio() override { return *audio_; }
+  SettingsStore& store() override { return *store_; }
+  Input& input() override { return input_; }
+  Random& random() override { return random_; }
+  int64_t frameIndex() const override { return frame_; }
+  Log& log() override { return log_; }
+  Services& services() override { return *services_; }
+  Routines& routines() override { return routines_; }
+  Physics& physics() override { return physics_; }
+  Pictures& pictures() override { return *pictures_; }
+
+  // What only the runner and the tests use.
   const World& world() const { return *world_; }
   Registry& registry() { return registry_; }
   SceneLibrary& scenes() { return *scenes_; }
-  Input& input() { return input_; }
-  Physics& physics() { return physics_; }
-  Audio& audio() { return *audio_; }
-  Pictures& pictures() { return *pictures_; }
-  SettingsStore& store() { return *store_; }
-  Services& services() { return *services_; }
-  Routines& routines() { return routines_; }
-  Random& random() { return random_; }
-  Log& log() { return log_; }
   VideoDevice& video() { return *devices_.video; }
-  // Swaps the screen device (a device that logs needs the engine's log, made with the engine).
-  void replaceVideo(std::unique_ptr<VideoDevice> video) { devices_.video = std::move(video); }
   Clock& clock() { return *devices_.clock; }
   const EngineConfig& config() const { return config_; }
 
@@ -83,8 +87,6 @@ class Engine {
   void tick();
   // Draws the present state without running a frame (a final screenshot).
   void drawNow();
-  // Frames completed so far.
-  int64_t frameIndex() const { return frame_; }
   // The game or the player asked to stop.
   bool quitRequested() const;
 
@@ -105,6 +107,7 @@ class Engine {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Pictures> pictures_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<SceneResources> resources_;
   std::unique_ptr<SceneLibrary> scenes_;
   int64_t frame_ = 0;
   uint64_t pressedButton_ = 0;  // object id of the button under the pointer at press time

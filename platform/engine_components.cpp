@@ -54,11 +54,7 @@ void describeImage(ComponentInfo& info) {
 }
 
 void describeButton(ComponentInfo& info) {
-  info.field("interactable", &Button::interactable)
-      .setting<Button, HandlerBinding>("onClick", +[](Button& b, HandlerBinding h) {
-        b.onClick = std::move(h.call);
-        b.handlerName = std::move(h.name);
-      });
+  info.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
 }
 
 void describeSlider(ComponentInfo& info) {

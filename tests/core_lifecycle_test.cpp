@@ -16,7 +16,7 @@ class Probe : public Behaviour {
  public:
   std::string label;
   const Template* copyOnTick = nullptr;
-  SceneObject* destroyOnTick = nullptr;
+  ObjectRef destroyOnTick;
   int actOnTick = 0;
   int ticks = 0;
 
@@ -36,10 +36,10 @@ class Probe : public Behaviour {
   void onTick() override {
     record("tick");
     if (++ticks != actOnTick) return;
-    if (copyOnTick) engine().world().instantiate(*copyOnTick);
+    if (copyOnTick) context().world().instantiate(*copyOnTick);
     if (destroyOnTick) {
-      engine().world().destroy(destroyOnTick);
-      engine().world().destroy(destroyOnTick);  // twice is harmless
+      context().world().destroy(destroyOnTick.get());
+      context().world().destroy(destroyOnTick.get());  // twice is harmless
     }
   }
   void onDestroyed() override { record("destroyed"); }

@@ -16,8 +16,8 @@ class Holder : public Behaviour {
   float f = 0;
   bool b = false;
   std::string s;
-  SceneObject* other = nullptr;
-  Holder* peer = nullptr;
+  ObjectRef other;
+  Ref<Holder> peer;
   const Template* prefab = nullptr;
   std::vector<int> list;
   static void describe(ComponentInfo& info) {
@@ -157,12 +157,12 @@ TEST_F(SceneFiles, SettingsReferencesAndHandlersReachTheObjects) {
   EXPECT_FLOAT_EQ(a->f, 0.5f);
   EXPECT_TRUE(a->b);
   EXPECT_EQ(a->s, "hi");
-  EXPECT_EQ(a->other, g->object("B"));
-  EXPECT_EQ(a->peer, b);
+  EXPECT_EQ(a->other.get(), g->object("B"));
+  EXPECT_EQ(a->peer.get(), b);
   ASSERT_NE(a->prefab, nullptr);
   EXPECT_EQ(a->prefab->name(), "shot");
   EXPECT_EQ(a->list, (std::vector<int>{1, 2}));
-  g->find<Button>("B")->onClick();
+  for (auto& h : g->find<Button>("B")->onClick) h();
   EXPECT_EQ(b->n, 7);
 }
 

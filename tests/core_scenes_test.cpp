@@ -39,8 +39,8 @@ class Switcher : public Behaviour {
   std::string target;
   static void describe(ComponentInfo& info) { info.field("target", &Switcher::target); }
   void onTick() override {
-    switchTo(engine().world(), target);
-    switchTo(engine().world(), target);  // twice in one tick too
+    switchTo(context().world(), target);
+    switchTo(context().world(), target);  // twice in one tick too
   }
 };
 
@@ -141,8 +141,8 @@ class UnloadOnDestroy : public Behaviour {
  public:
   std::string scene;
   void onDestroyed() override {
-    for (Scene* s : engine().world().loadedScenes())
-      if (s->name() == scene) engine().world().unloadSceneAsync(*s);
+    for (Scene* s : context().world().loadedScenes())
+      if (s->name() == scene) context().world().unloadSceneAsync(*s);
   }
 };
 

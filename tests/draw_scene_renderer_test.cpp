@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw/displays.h"
-#include "platform/draw/scene_renderer.h"
+#include "platform/render/scene_renderer.h"
 #include "tests/support/test_game.h"
 
 namespace rr {

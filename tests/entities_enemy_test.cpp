@@ -137,7 +137,7 @@ TEST_P(AimedShot, FliesFromTheLastShownPositionTowardsThePlayer) {
   EXPECT_EQ(b.H, 32.0f);
   EXPECT_EQ(b.SCREEN_W, 720);
   EXPECT_EQ(b.SCREEN_H, 1280);
-  EXPECT_EQ(b.SCRIPT_MAIN_GAME, f.main);
+  EXPECT_EQ(b.SCRIPT_MAIN_GAME.get(), f.main);
   EXPECT_EQ(b.object().parent(), f.field);
   EXPECT_EQ(b.object().localScale(), (Vec3{1, 1, 1}));
   EXPECT_TRUE(f.engine().physics().ignored(*e.object().getComponent<BoxCollider>(),

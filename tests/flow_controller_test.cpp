@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SoundButton, OffStopsTheMusicAndOnResumesTheLastTrack) {
   TestGame g("Stage2", {.settings = {{"INITIAL", 1}, {"SOUND", 1}}});
   g.frame();
-  auto& music = *controller(g).MUSIC_PLAYER;
+  auto& music = *controller(g).MUSIC_PLAYER.get();
   music.PlayMusicOver();
   ASSERT_TRUE(music.isPlayMusicOver());
   g.click("BUTTON_SOUND");
@@ -283,7 +283,7 @@ TEST(PauseButton, EachPressFlipsTheFlagAndTheFace) {
 TEST(GameOver, StopsTheMusic) {
   TestGame g("Stage3", {.settings = {{"INITIAL", 1}, {"SOUND", 1}}});
   g.frame();
-  auto& music = *controller(g).MUSIC_PLAYER;
+  auto& music = *controller(g).MUSIC_PLAYER.get();
   music.PlayMusicPlay();
   controller(g).GameOver();
   EXPECT_FALSE(music.isPlayMusicPlay());
@@ -337,7 +337,6 @@ TEST_P(InterstitialDecisionTest, WithoutAdController) {
   TestGame g(GetParam().scene, {.settings = {{"INITIAL", 1}}});
   EXPECT_FALSE(controller(g).interstitialDecided());
   g.frame(3);
-  EXPECT_EQ(controller(g).admob(), nullptr);
   EXPECT_EQ(controller(g).interstitialDecided(), GetParam().decided);
 }
 

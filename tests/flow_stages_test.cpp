@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Points, ControllerPointMaskTest,
 
 TEST(ControllerPointMask, WithoutTouchAreaNothingIsStamped) {
   test::SceneVariants v;
-  v.edit("Stage3", [](nlohmann::json& j) {
+  v.editBase("PlayStage", [](nlohmann::json& j) {
     test::sceneComponent(*test::findSceneObject(j["objects"], "MAIN_GAME"), "MainGameScript")
         .erase("TRANSFROM_TOUCH_AREA");
   });

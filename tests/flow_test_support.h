@@ -25,9 +25,8 @@ class SceneVariants {
     for (const char* sub : {"pictures", "sounds", "fonts", "templates"})
       if (std::filesystem::exists(game / sub))
         std::filesystem::create_directory_symlink(game / sub, dir_ / sub);
-    std::filesystem::create_directories(dir_ / "scenes");
-    for (auto& e : std::filesystem::directory_iterator(game / "scenes"))
-      std::filesystem::copy_file(e.path(), dir_ / "scenes" / e.path().filename());
+    std::filesystem::copy(game / "scenes", dir_ / "scenes",
+                          std::filesystem::copy_options::recursive);
   }
   ~SceneVariants() {
     std::error_code ec;
@@ -38,15 +37,23 @@ class SceneVariants {
 
   // Rewrites scene `name` (a copy of the game's file, or a new scene) through `edit`.
   void edit(const std::string& name, const std::function<void(nlohmann::json&)>& edit) {
-    auto file = dir_ / "scenes" / (name + ".json");
+    rewrite(dir_ / "scenes" / (name + ".json"), edit);
+  }
+  // The same for a base scene, which the scenes naming it share.
+  void editBase(const std::string& name, const std::function<void(nlohmann::json&)>& edit) {
+    rewrite(dir_ / "scenes" / "bases" / (name + ".json"), edit);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  static void rewrite(const std::filesystem::path& file,
+                      const std::function<void(nlohmann::json&)>& edit) {
     nlohmann::json j = nlohmann::json::object({{"objects", nlohmann::json::array()}});
     if (std::filesystem::exists(file)) j = nlohmann::json::parse(std::ifstream(file));
     edit(j);
     std::ofstream(file) << j.dump(2);
   }
-  const std::filesystem::path& dir() const { return dir_; }
 
- private:
   std::filesystem::path dir_;
 };
 

@@ -78,8 +78,8 @@ TEST_P(ObstacleEnds, ObstacleAndPointStartAndEndOneSizeOutside) {
   }
   EXPECT_EQ(o.SPEED_X, 5.0f);
   EXPECT_EQ(p.SPEED_Y, 5.0f);
-  EXPECT_EQ(o.SCRIPT_OBSTACLE_LOOP, &loop);
-  EXPECT_EQ(p.SCRIPT_OBSTACLE_LOOP, &loop);
+  EXPECT_EQ(o.SCRIPT_OBSTACLE_LOOP.get(), &loop);
+  EXPECT_EQ(p.SCRIPT_OBSTACLE_LOOP.get(), &loop);
 }
 
 INSTANTIATE_TEST_SUITE_P(

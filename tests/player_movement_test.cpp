@@ -272,7 +272,7 @@ TEST_P(PlayerBullet, StartsFromTheShownPositionOnTheCockroachsParent) {
   EXPECT_EQ(b.H, 32);
   EXPECT_EQ(b.SPEED_X, c.speed.x);
   EXPECT_EQ(b.SPEED_Y, c.speed.y);
-  EXPECT_EQ(b.SCRIPT_MAIN_GAME, rig.main);
+  EXPECT_EQ(b.SCRIPT_MAIN_GAME.get(), rig.main);
   // The spawn places the bullet; its first own tick may already have moved it by its speed.
   float movedX = b.floatX - c.offset.x, movedY = b.floatY - c.offset.y;
   EXPECT_TRUE((movedX == 0 && movedY == 0) || (movedX == -c.speed.x && movedY == -c.speed.y))

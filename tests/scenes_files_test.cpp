@@ -50,8 +50,8 @@ TEST_P(SceneFileTest, ControllerPlayersAndButtons) {
   ASSERT_EQ(controllers.size(), 1u);
   ASSERT_EQ(music.size(), 1u);
   ASSERT_EQ(sound.size(), 1u);
-  EXPECT_EQ(controllers[0]->MUSIC_PLAYER, music[0]);
-  EXPECT_EQ(controllers[0]->SOUND_PLAYER, sound[0]);
+  EXPECT_EQ(controllers[0]->MUSIC_PLAYER.get(), music[0]);
+  EXPECT_EQ(controllers[0]->SOUND_PLAYER.get(), sound[0]);
   EXPECT_EQ(controllers[0]->SCREEN_W, 720);
   EXPECT_EQ(controllers[0]->SCREEN_H, 1280);
   for (auto& w : c.buttons) {
@@ -59,7 +59,8 @@ TEST_P(SceneFileTest, ControllerPlayersAndButtons) {
     ASSERT_NE(o, nullptr) << w.object;
     auto* button = o->getComponent<Button>();
     ASSERT_NE(button, nullptr) << w.object;
-    EXPECT_EQ(button->handlerName, std::string("MAIN_GAME.") + w.handler) << w.object;
+    ASSERT_EQ(button->onClick.size(), 1u) << w.object;
+    EXPECT_EQ(button->onClick[0].name(), std::string("MAIN_GAME.") + w.handler) << w.object;
     ASSERT_NE(o->getComponent<RectTransform>(), nullptr) << w.object;
   }
   for (const char* name : c.others) EXPECT_NE(g.object(name), nullptr) << name;

@@ -192,7 +192,7 @@ TEST(ServicesFrame, ScreenFrameTimeAndRandomComeFromTheEngine) {
 
 TEST(ServicesPermissions, DesktopGrantsEveryPermissionAndCanBeReplaced) {
   test::TestGame game(fixtureOptions());
-  Services desktop(game.engine());
+  Services desktop(game.engine().video(), game.engine().clock(), game.engine().random());
   EXPECT_TRUE(desktop.permissions().has("android.permission.WRITE_EXTERNAL_STORAGE"));
   desktop.permissions().request("android.permission.WRITE_EXTERNAL_STORAGE");
   EXPECT_TRUE(desktop.permissions().has("android.permission.WRITE_EXTERNAL_STORAGE"));

@@ -1,6 +1,8 @@
 #include "game/audio/music_player_script.h"
 
-#include "platform/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/context.h"
+#include "platform/store/settings_store.h"
 
 namespace rr {
 
@@ -8,7 +10,7 @@ namespace {
 constexpr float kMusicVolume = 0.25f;
 
 // The sound switch is read on every request: exactly 1 means on.
-bool soundOn(Engine& engine) { return engine.store().getInt("SOUND", 0) == 1; }
+bool soundOn(Context& context) { return context.store().getInt("SOUND", 0) == 1; }
 }  // namespace
 
 void MusicPlayerScript::describe(ComponentInfo& info) {
@@ -31,7 +33,7 @@ void MusicPlayerScript::onStart() {
 }
 
 void MusicPlayerScript::playTrack(AudioChannel* channel, const AudioClipRef& clip, int32_t number) {
-  if (!soundOn(engine()) || !channel) return;
+  if (!soundOn(context()) || !channel) return;
   if (channel->isPlaying()) channel->stop();
   channel->setClip(clip);
   channel->loop = true;
@@ -56,7 +58,7 @@ bool MusicPlayerScript::isPlayMusicOver() const { return m_audioMusicOver && m_a
 void MusicPlayerScript::setCurrentMusic(int32_t intMusic) { intCurrentMusic = intMusic; }
 
 void MusicPlayerScript::PlayCurrentMusic() {
-  if (!soundOn(engine())) return;
+  if (!soundOn(context())) return;
   switch (intCurrentMusic) {
     case kMusicTitle: PlayMusicTitle(); break;
     case kMusicPlay: PlayMusicPlay(); break;

@@ -1,6 +1,8 @@
 #include "game/audio/sound_player_script.h"
 
-#include "platform/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/context.h"
+#include "platform/store/settings_store.h"
 
 namespace rr {
 
@@ -10,7 +12,7 @@ constexpr float kHitVolume = 0.25f;
 constexpr float kKeepVolume = -1.0f;
 
 // The sound switch is read on every request: exactly 1 means on.
-bool soundOn(Engine& engine) { return engine.store().getInt("SOUND", 0) == 1; }
+bool soundOn(Context& context) { return context.store().getInt("SOUND", 0) == 1; }
 }  // namespace
 
 void SoundPlayerScript::describe(ComponentInfo& info) {
@@ -34,7 +36,7 @@ void SoundPlayerScript::onStart() {
 }
 
 void SoundPlayerScript::playPooled(Pool& pool, const AudioClipRef& clip, float volume) {
-  if (!soundOn(engine())) return;
+  if (!soundOn(context())) return;
   for (AudioChannel* channel : pool) {
     if (!channel || channel->isPlaying()) continue;
     channel->setClip(clip);
@@ -46,7 +48,7 @@ void SoundPlayerScript::playPooled(Pool& pool, const AudioClipRef& clip, float v
 }
 
 void SoundPlayerScript::playSingle(AudioChannel* channel, const AudioClipRef& clip) {
-  if (!soundOn(engine()) || !channel || channel->isPlaying()) return;
+  if (!soundOn(context()) || !channel || channel->isPlaying()) return;
   channel->setClip(clip);
   channel->play();
 }

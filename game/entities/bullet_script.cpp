@@ -1,7 +1,11 @@
 #include "game/entities/bullet_script.h"
 
 #include "game/entities/field_motion.h"
-#include "platform/engine.h"
+#include "game/flow/main_game_script.h"
+#include "platform/scene/registry.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
 
 namespace rr {
 
@@ -45,18 +49,18 @@ bool moveAndLeave(float& position, float speed, float size, int32_t screen) {
 }  // namespace
 
 void BulletScript::onTick() {
-  if (fieldFrozen(SCRIPT_MAIN_GAME) || !boolIsActive) return;
+  if (fieldFrozen(SCRIPT_MAIN_GAME.get()) || !boolIsActive) return;
   bool leftX = moveAndLeave(floatX, SPEED_X, W, SCREEN_W);
   bool leftY = moveAndLeave(floatY, SPEED_Y, H, SCREEN_H);
-  if (leftX || leftY) engine().world().destroy(&object());
+  if (leftX || leftY) context().world().destroy(&object());
   object().setLocalPosition({floatX, floatY, -1.0f});
 }
 
 void BulletScript::onTriggerContact(BoxCollider& other) {
-  if (fieldFrozen(SCRIPT_MAIN_GAME)) return;
+  if (fieldFrozen(SCRIPT_MAIN_GAME.get())) return;
   const SceneObject& hit = other.object();
   if (hit.compareTag("Obstacle") || hit.compareTag("Enemy_Block"))
-    engine().world().destroy(&object());
+    context().world().destroy(&object());
 }
 
 }  // namespace rr

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 
 namespace rr {
 
@@ -24,7 +25,7 @@ class BulletScript : public Behaviour {
   float SPEED_Y = 5.0f;
   int32_t SCREEN_W = 0;
   int32_t SCREEN_H = 0;
-  MainGameScript* SCRIPT_MAIN_GAME = nullptr;
+  Ref<MainGameScript> SCRIPT_MAIN_GAME;
   bool boolIsActive = false;
   float floatX = 0.0f;
   float floatY = 0.0f;

@@ -1,5 +1,7 @@
 #include "game/entities/enemy1_script.h"
 
+#include "platform/scene/registry.h"
+
 #include "game/entities/enemy_logic.h"
 
 namespace rr {

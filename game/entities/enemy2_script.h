@@ -8,6 +8,7 @@
 
 #include "platform/draw/sprite.h"
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 
 namespace rr {
 
@@ -29,7 +30,7 @@ class Enemy2Script : public Behaviour {
   int32_t FRAME_DELAY = 10;
   bool V_MOVE = true;
   std::vector<SpriteRef> ANIMATIONS_ENEMY;
-  MainGameScript* SCRIPT_MAIN_GAME = nullptr;
+  Ref<MainGameScript> SCRIPT_MAIN_GAME;
   const Template* PREFAB_BULLET_ENEMY = nullptr;
   bool boolIsActive = false;
   bool boolIsDead = false;

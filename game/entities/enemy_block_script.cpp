@@ -1,5 +1,7 @@
 #include "game/entities/enemy_block_script.h"
 
+#include "platform/scene/registry.h"
+
 #include "game/entities/flyer_logic.h"
 
 namespace rr {

@@ -7,6 +7,7 @@
 
 #include "platform/draw/sprite.h"
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 
 namespace rr {
 
@@ -23,7 +24,7 @@ class EnemyBlockScript : public Behaviour {
   float SPEED_Y = 5.0f;
   int32_t FRAME_DELAY = 10;
   std::vector<SpriteRef> ANIMATIONS_BLOCK;
-  MainGameScript* SCRIPT_MAIN_GAME = nullptr;
+  Ref<MainGameScript> SCRIPT_MAIN_GAME;
   bool boolIsActive = false;
   bool boolIsDead = false;
   float floatX = 0.0f;

@@ -10,8 +10,12 @@
 #include "game/entities/bullet_script.h"
 #include "game/entities/field_motion.h"
 #include "game/flow/main_game_script.h"
+#include "platform/scene/registry.h"
 #include "platform/draw/displays.h"
-#include "platform/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
 
 namespace rr::enemy {
 
@@ -75,10 +79,10 @@ void dead(E& e) {
 // An aimed shot from where the enemy was shown last, towards the player's present position.
 template <class E>
 void fire(E& e) {
-  MainGameScript& game = *e.SCRIPT_MAIN_GAME;
+  MainGameScript& game = *e.SCRIPT_MAIN_GAME.get();
   if (!e.PREFAB_BULLET_ENEMY) return;
   float v = e.V_MOVE ? e.SPEED_Y : e.SPEED_X;
-  World& world = e.engine().world();
+  World& world = e.context().world();
   SceneObject& shot = world.instantiate(*e.PREFAB_BULLET_ENEMY);
   auto* bullet = shot.getComponent<BulletScript>();
   if (!bullet) return;
@@ -90,12 +94,12 @@ void fire(E& e) {
   shot.setLocalScale({1.0f, 1.0f, 1.0f});
   auto* own = e.object().template getComponent<BoxCollider>();
   auto* theirs = shot.getComponent<BoxCollider>();
-  if (own && theirs) e.engine().physics().ignore(*own, *theirs);
+  if (own && theirs) e.context().physics().ignore(*own, *theirs);
 }
 
 template <class E>
 void tick(E& e) {
-  if (fieldFrozen(e.SCRIPT_MAIN_GAME)) return;
+  if (fieldFrozen(e.SCRIPT_MAIN_GAME.get())) return;
   SceneObject& self = e.object();
   if (e.boolIsDead) {
     ShrinkOut::step(self, e.floatX, e.floatY, e.floatScale, e.floatResize);
@@ -108,14 +112,14 @@ void tick(E& e) {
 
   // The firing zone lies between the entry edge of the screen area (top or right) and the
   // player's line; integer halves of the screen size.
-  const MainGameScript& game = *e.SCRIPT_MAIN_GAME;
+  const MainGameScript& game = *e.SCRIPT_MAIN_GAME.get();
   float halfH = static_cast<float>(game.SCREEN_H / 2);
   float halfW = static_cast<float>(game.SCREEN_W / 2);
   bool inZone = e.V_MOVE ? (e.floatY <= halfH && e.floatY > game.PLAYER_Y)
                          : (e.floatX <= halfW && e.floatX > game.PLAYER_X);
   if constexpr (E::kLogsPosition) {
     if (!e.V_MOVE && e.floatX <= halfW && e.floatX <= game.PLAYER_X)
-      e.engine().log().write(floatText(e.floatX) + " " + floatText(game.PLAYER_X));
+      e.context().log().write(floatText(e.floatX) + " " + floatText(game.PLAYER_X));
   }
   if (inZone && e.boolIsEnabledAttack) {
     e.floatTimeOfBullet += 1.0f;
@@ -130,19 +134,19 @@ void tick(E& e) {
   advanceSpriteCycle(e.intFrame, e.intFrameDelay, e.FRAME_DELAY, e.ANIMATIONS_ENEMY,
                      e.renderAnimation);
 
-  if (e.floatX == e.floatTargetX && e.floatY == e.floatTargetY) e.engine().world().destroy(&self);
+  if (e.floatX == e.floatTargetX && e.floatY == e.floatTargetY) e.context().world().destroy(&self);
 }
 
 // A player's bullet costs one hit point and is used up; the last one kills, with score and the
 // picture uncovered where the enemy died. Every bullet taken plays the hit sound.
 template <class E>
 void contact(E& e, BoxCollider& other) {
-  if (fieldFrozen(e.SCRIPT_MAIN_GAME) || !e.boolIsActive || e.boolIsDead) return;
+  if (fieldFrozen(e.SCRIPT_MAIN_GAME.get()) || !e.boolIsActive || e.boolIsDead) return;
   SceneObject& bullet = other.object();
   if (!bullet.compareTag("Bullet_Player")) return;
   other.setEnabled(false);
-  e.engine().world().destroy(&bullet);
-  MainGameScript& game = *e.SCRIPT_MAIN_GAME;
+  e.context().world().destroy(&bullet);
+  MainGameScript& game = *e.SCRIPT_MAIN_GAME.get();
   e.floatHP -= 1.0f;
   if (e.floatHP <= 0.0f) {
     e.floatHP = 0.0f;
@@ -150,7 +154,7 @@ void contact(E& e, BoxCollider& other) {
     game.addScore(E::kKillScore);
     game.PointMask(e.floatX, e.floatY);
   }
-  if (game.SOUND_PLAYER) game.SOUND_PLAYER->PlaySoundHit();
+  if (game.SOUND_PLAYER.get()) game.SOUND_PLAYER->PlaySoundHit();
 }
 
 }  // namespace rr::enemy

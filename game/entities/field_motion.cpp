@@ -4,7 +4,8 @@
 
 #include "game/flow/main_game_script.h"
 #include "platform/draw/displays.h"
-#include "platform/engine.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
 #include "platform/physics/physics.h"
 
 namespace rr {
@@ -72,7 +73,7 @@ void ShrinkOut::step(SceneObject& object, float x, float y, float scaleAtDeath, 
   resize -= kStep;
   if (resize <= kFloor) {
     resize = kFloor;
-    object.engine().world().destroy(&object);
+    object.context().world().destroy(&object);
   }
   object.setLocalPosition({x, y, -1.0f});
   float s = scaleAtDeath * resize;

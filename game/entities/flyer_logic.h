@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "game/entities/field_motion.h"
+#include "game/flow/main_game_script.h"
 #include "platform/draw/displays.h"
-#include "platform/engine.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
 
 namespace rr::flyer {
 
@@ -41,7 +43,7 @@ void dead(F& f) {
 
 template <class F>
 void tick(F& f, const std::vector<SpriteRef>& sprites, bool facesWay) {
-  if (fieldFrozen(f.SCRIPT_MAIN_GAME)) return;
+  if (fieldFrozen(f.SCRIPT_MAIN_GAME.get())) return;
   SceneObject& self = f.object();
   if (f.boolIsDead) {
     ShrinkOut::step(self, f.floatX, f.floatY, f.floatScale, f.floatResize);
@@ -56,7 +58,7 @@ void tick(F& f, const std::vector<SpriteRef>& sprites, bool facesWay) {
   if (facesWay) self.setLocalScale(facingScale(f.floatX, f.floatTargetX));
   advanceSpriteCycle(f.intFrame, f.intFrameDelay, f.FRAME_DELAY, sprites, f.renderAnimation);
 
-  if (f.floatX == f.floatTargetX && f.floatY == f.floatTargetY) f.engine().world().destroy(&self);
+  if (f.floatX == f.floatTargetX && f.floatY == f.floatTargetY) f.context().world().destroy(&self);
 }
 
 }  // namespace rr::flyer

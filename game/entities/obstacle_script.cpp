@@ -1,5 +1,7 @@
 #include "game/entities/obstacle_script.h"
 
+#include "platform/scene/registry.h"
+
 #include "game/entities/traveller_logic.h"
 
 namespace rr {

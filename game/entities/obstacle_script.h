@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 
 namespace rr {
 
@@ -19,7 +20,7 @@ class ObstacleScript : public Behaviour {
   float SPEED_Y = 5.0f;
   float SPAWN_X = 0.0f;
   float SPAWN_Y = 0.0f;
-  ObstacleLoopScript* SCRIPT_OBSTACLE_LOOP = nullptr;
+  Ref<ObstacleLoopScript> SCRIPT_OBSTACLE_LOOP;
   bool boolIsActive = false;
   bool boolIsBaseObstacle = false;
   bool boolIsRepeatOpposite = false;

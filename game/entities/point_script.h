@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 
 namespace rr {
 
@@ -15,7 +16,7 @@ class PointScript : public Behaviour {
   // ---- fields, in declared order ----
   float SPEED_X = 5.0f;
   float SPEED_Y = 5.0f;
-  ObstacleLoopScript* SCRIPT_OBSTACLE_LOOP = nullptr;
+  Ref<ObstacleLoopScript> SCRIPT_OBSTACLE_LOOP;
   bool boolIsActive = false;
   bool boolIsRepeatOpposite = false;
   bool boolIsMoveHorizontal = false;

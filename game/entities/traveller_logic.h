@@ -6,7 +6,8 @@
 
 #include "game/entities/field_motion.h"
 #include "game/generator/obstacle_loop_script.h"
-#include "platform/engine.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
 
 namespace rr::traveller {
 
@@ -48,7 +49,7 @@ void tick(T& t, AfterStep afterStep) {
       .step();
 
   if (t.floatX == t.floatTargetX && t.floatY == t.floatTargetY)
-    t.engine().world().destroy(&t.object());
+    t.context().world().destroy(&t.object());
 }
 
 }  // namespace rr::traveller

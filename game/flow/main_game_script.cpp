@@ -6,7 +6,13 @@
 #include "game/audio/sound_player_script.h"
 #include "game/player/cockroach_script.h"
 #include "game/player/cursor_conversion.h"
-#include "platform/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/ui.h"
 
 namespace rr {
@@ -63,20 +69,20 @@ void MainGameScript::describe(ComponentInfo& info) {
 
 void MainGameScript::onCreated() {
   // One frame tick lasts 1/40 s wherever the machine keeps up; timings count ticks.
-  engine().services().setTargetFrameRate(40);
-  engine().services().setVSyncCount(0);
+  context().services().setTargetFrameRate(40);
+  context().services().setVSyncCount(0);
 }
 
 void MainGameScript::onStart() {
   applySavedState();
   updateUnlockStage();
 
-  Services& services = engine().services();
+  Services& services = context().services();
   if (UI_INFO)
     UI_INFO->setText(UI_INFO->text() + std::to_string(services.screenWidth()) + " " +
                      std::to_string(services.screenHeight()) + "\n");
   if (UI_SHARE_HI_SCORE)
-    UI_SHARE_HI_SCORE->setText("HI-SCORE\n" + std::to_string(engine().store().getInt(kHiScore, 0)));
+    UI_SHARE_HI_SCORE->setText("HI-SCORE\n" + std::to_string(context().store().getInt(kHiScore, 0)));
 
   floatTimeDelay = 0;
   STOP = false;
@@ -85,7 +91,7 @@ void MainGameScript::onStart() {
   boolIsStage1 = boolIsStage2 = boolIsStage3 = false;
   boolIsStage4 = boolIsStage5 = boolIsStage6 = false;
 
-  showSoundFace(engine().store().getInt(kSound, 0) == 1);
+  showSoundFace(context().store().getInt(kSound, 0) == 1);
 
   // The answer is not awaited; a refusal only means the request is made again next scene.
   Permissions& permissions = services.permissions();
@@ -98,7 +104,7 @@ void MainGameScript::onStart() {
 }
 
 void MainGameScript::onTick() {
-  World& world = engine().world();
+  World& world = context().world();
   Scene* active = world.activeScene();
   const std::string activeName = active ? active->name() : std::string();
 
@@ -109,9 +115,9 @@ void MainGameScript::onTick() {
   if (!boolIsInterstitalShowed && activeName != "Intro" && activeName != "Over")
     boolIsInterstitalShowed = true;
 
-  if (engine().input().backKeyDown()) {
+  if (context().input().backKeyDown()) {
     if (activeName == "Intro")
-      engine().services().quit();
+      context().services().quit();
     else
       sceneSwitch("Intro");
     return;
@@ -130,12 +136,12 @@ void MainGameScript::onTick() {
     if (requested[i]) sceneSwitch(kStageScenes[i]);
 }
 
-void MainGameScript::onDestroyed() { engine().log().write("Destroy"); }
+void MainGameScript::onDestroyed() { context().log().write("Destroy"); }
 
 // ---- saved state and score ----
 
 void MainGameScript::firstRunReset() {
-  SettingsStore& store = engine().store();
+  SettingsStore& store = context().store();
   store.setInt(kInitial, 1);
   store.setInt(kScore, 0);
   store.setInt(kMode, 0);
@@ -148,7 +154,7 @@ void MainGameScript::firstRunReset() {
 }
 
 void MainGameScript::applySavedState() {
-  SettingsStore& store = engine().store();
+  SettingsStore& store = context().store();
   if (!store.hasKey(kInitial)) firstRunReset();
   if (RESET_DATA) firstRunReset();
   if (CLEAR_DATA) {
@@ -166,7 +172,7 @@ void MainGameScript::addScore(int32_t intAddScore) {
   const int64_t sum = int64_t{intScore} + intAddScore;
   intScore = sum < kMaxScore ? static_cast<int32_t>(sum) : kMaxScore;
   if (intScore >= intHiScore) intHiScore = intScore;
-  SettingsStore& store = engine().store();
+  SettingsStore& store = context().store();
   store.setInt(kScore, intScore);
   store.setInt(kHiScore, intHiScore);
   store.save();
@@ -186,8 +192,8 @@ void MainGameScript::requestStage(bool& flag, const char* unlockKey) {
   flag = true;
   floatTimeDelay = kTransitionTicks;
   if (MUSIC_PLAYER) MUSIC_PLAYER->StopMusic();
-  engine().store().setInt(unlockKey, 1);
-  engine().store().save();
+  context().store().setInt(unlockKey, 1);
+  context().store().save();
 }
 
 void MainGameScript::Stage1() { requestStage(boolIsStage1, kUnlockKeys[0]); }
@@ -200,7 +206,7 @@ void MainGameScript::Stage6() { requestStage(boolIsStage6, kUnlockKeys[5]); }
 // ---- stages and the reveal ----
 
 void MainGameScript::updateUnlockStage() {
-  World& world = engine().world();
+  World& world = context().world();
   SceneObject* buttons[6];
   for (int i = 0; i < 6; ++i) {
     buttons[i] = world.findByName(kStageButtons[i]);
@@ -211,7 +217,7 @@ void MainGameScript::updateUnlockStage() {
     if (auto* button = o->getComponent<Button>()) button->interactable = clickable;
   };
   for (int i = 0; i < 6; ++i) dress(buttons[i], SPRITE_BUTTON_STAGES[i + 1], true);
-  SettingsStore& store = engine().store();
+  SettingsStore& store = context().store();
   for (int i = 0; i < 6; ++i)
     if (store.getInt(kUnlockKeys[i], i == 0 ? 1 : 0) == 0)
       dress(buttons[i], SPRITE_BUTTON_STAGES[0], false);
@@ -224,15 +230,15 @@ void MainGameScript::OnButtonStagePressed(int32_t intIndex) {
 }
 
 void MainGameScript::updateStageProgress(int32_t intTarget, int32_t intMaxTarget) {
-  SceneObject* bar = engine().world().findByName("STAGE_PROGRESS");
+  SceneObject* bar = context().world().findByName("STAGE_PROGRESS");
   if (!bar) return;
   if (auto* slider = bar->getComponent<Slider>())
     slider->setValue(static_cast<float>(intTarget) / static_cast<float>(intMaxTarget));
 }
 
 void MainGameScript::PointMask(float x, float y) {
-  Services& services = engine().services();
-  auto cursor = fieldToCursor(TRANSFROM_CANVAS, TRANSFROM_TOUCH_AREA, services.screenWidth(),
+  Services& services = context().services();
+  auto cursor = fieldToCursor(TRANSFROM_CANVAS.get(), TRANSFROM_TOUCH_AREA.get(), services.screenWidth(),
                               services.screenHeight(), Vec2{x, y});
   if (!cursor) return;
   if (SCRIPT_COCKROACH) SCRIPT_COCKROACH->PointMask(*cursor);
@@ -246,12 +252,12 @@ void MainGameScript::OnButtonPlayPressed() { sceneSwitch("Stage"); }
 
 void MainGameScript::OnButtonRestartPressed() { sceneSwitch("Intro"); }
 
-void MainGameScript::OnButtonClosePressed() { engine().services().quit(); }
+void MainGameScript::OnButtonClosePressed() { context().services().quit(); }
 
 void MainGameScript::OnButtonSharePressed() { sceneSwitch("Share"); }
 
 void MainGameScript::OnButtonSoundPressed() {
-  SettingsStore& store = engine().store();
+  SettingsStore& store = context().store();
   if (store.getInt(kSound, 0) == 1) {
     store.setInt(kSound, 0);
     store.save();
@@ -268,7 +274,7 @@ void MainGameScript::OnButtonSoundPressed() {
 
 void MainGameScript::OnButtonPausePressed() {
   PAUSE = !PAUSE;
-  if (SceneObject* o = engine().world().findByName("BUTTON_PAUSE"))
+  if (SceneObject* o = context().world().findByName("BUTTON_PAUSE"))
     if (auto* image = o->getComponent<Image>())
       image->setSprite(PAUSE ? SPRITE_BUTTON_PLAY_GAME : SPRITE_BUTTON_PAUSE_GAME);
   clearSelection();
@@ -281,19 +287,19 @@ void MainGameScript::OnButtonRewardPressed() {
 // ---- helpers ----
 
 void MainGameScript::showSoundFace(bool on) {
-  if (SceneObject* o = engine().world().findByName("BUTTON_SOUND"))
+  if (SceneObject* o = context().world().findByName("BUTTON_SOUND"))
     if (auto* image = o->getComponent<Image>())
       image->setSprite(on ? SPRITE_BUTTON_SOUND_ON : SPRITE_BUTTON_SOUND_OFF);
 }
 
 void MainGameScript::clearSelection() {
-  if (auto* events = engine().world().findObjectOfType<EventSystem>()) events->setSelected(nullptr);
+  if (auto* events = context().world().findObjectOfType<EventSystem>()) events->setSelected(nullptr);
 }
 
 // ---- scene switches ----
 
 void MainGameScript::sceneSwitch(const std::string& target) {
-  World& world = engine().world();
+  World& world = context().world();
   world.loadSceneAdditive(target);
   world.addSceneLoadedHandler(&MainGameScript::RemoveScene);
 }

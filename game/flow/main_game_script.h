@@ -10,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/draw/sprite.h"
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 #include "platform/scene/world.h"
 
 namespace rr {
@@ -74,7 +75,6 @@ class MainGameScript : public Behaviour {
   // Read-only views for tools and tests.
   float timeDelay() const { return floatTimeDelay; }
   bool interstitialDecided() const { return boolIsInterstitalShowed; }
-  AdmobScript* admob() const { return SCRIPT_ADMOB; }
 
  private:
   void firstRunReset();
@@ -87,16 +87,16 @@ class MainGameScript : public Behaviour {
   // ---- fields, in declared order ----
   bool RESET_DATA = false;
   bool CLEAR_DATA = false;
-  Text* UI_INFO = nullptr;
-  Text* UI_SHARE_HI_SCORE = nullptr;
+  Ref<Text> UI_INFO;
+  Ref<Text> UI_SHARE_HI_SCORE;
   SpriteRef SPRITE_BUTTON_SOUND_ON;
   SpriteRef SPRITE_BUTTON_SOUND_OFF;
   SpriteRef SPRITE_BUTTON_PLAY_GAME;
   SpriteRef SPRITE_BUTTON_PAUSE_GAME;
   std::array<SpriteRef, 7> SPRITE_BUTTON_STAGES{};
-  RectTransform* TRANSFROM_CANVAS = nullptr;
-  RectTransform* TRANSFROM_TOUCH_AREA = nullptr;
-  CockroachScript* SCRIPT_COCKROACH = nullptr;
+  Ref<RectTransform> TRANSFROM_CANVAS;
+  Ref<RectTransform> TRANSFROM_TOUCH_AREA;
+  Ref<CockroachScript> SCRIPT_COCKROACH;
   bool boolIsOver = false;
   bool boolIsStage1 = false;
   bool boolIsStage2 = false;
@@ -113,15 +113,15 @@ class MainGameScript : public Behaviour {
   bool PAUSE = false;
   int32_t SCREEN_W = 0;
   int32_t SCREEN_H = 0;
-  MusicPlayerScript* MUSIC_PLAYER = nullptr;
-  SoundPlayerScript* SOUND_PLAYER = nullptr;
+  Ref<MusicPlayerScript> MUSIC_PLAYER;
+  Ref<SoundPlayerScript> SOUND_PLAYER;
   float PLAYER_X = 0.0f;
   float PLAYER_Y = 0.0f;
 
  private:
-  AdmobScript* SCRIPT_ADMOB = nullptr;
+  Ref<AdmobScript> SCRIPT_ADMOB;
   bool boolIsInterstitalShowed = false;
-  SceneObject* BUTTON_REWARD = nullptr;
+  ObjectRef BUTTON_REWARD;
 };
 
 }  // namespace rr

@@ -8,9 +8,12 @@
 #include "game/entities/enemy2_script.h"
 #include "game/entities/enemy_block_script.h"
 #include "game/entities/item_script.h"
+#include "game/flow/main_game_script.h"
 #include "game/generator/obstacle_loop_script.h"
 #include "game/player/cockroach_script.h"
-#include "platform/engine.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
+#include "platform/services/services.h"
 
 namespace rr {
 
@@ -116,14 +119,14 @@ void spawnEach(const std::vector<T*>& members, const std::vector<Path>& paths, S
 void ObstacleLoopScript::randomEnemyPattern1WithNumber(int32_t intEnemyNumber, float floatHP,
                                                        float floatExtraSpeed,
                                                        bool boolIsOpposite) {
-  auto members = makeMembers<Enemy1Script>(engine().world(), PREFAB_ENEMY1, intEnemyNumber);
+  auto members = makeMembers<Enemy1Script>(context().world(), PREFAB_ENEMY1, intEnemyNumber);
   if (members.empty()) return;
-  Services& services = engine().services();
+  Services& services = context().services();
   auto paths = laneFormation(services, wayOf(*this), intEnemyNumber, boolIsOpposite);
   int32_t attacker = services.randomRange(0, intEnemyNumber);
   spawnEach(members, paths, [&](Enemy1Script& e, const Path& p, int32_t i) {
     e.spawnEnemy(p.start.x, p.target.x, p.start.y, p.target.y, floatSpeedX * floatExtraSpeed,
-                 floatSpeedY * floatExtraSpeed, floatHP, i == attacker, SCRIPT_MAIN_GAME);
+                 floatSpeedY * floatExtraSpeed, floatHP, i == attacker, SCRIPT_MAIN_GAME.get());
     adopt(e.object());
   });
 }
@@ -131,13 +134,13 @@ void ObstacleLoopScript::randomEnemyPattern1WithNumber(int32_t intEnemyNumber, f
 void ObstacleLoopScript::randomEnemyPattern2WithNumber(int32_t intEnemyNumber, float floatHP,
                                                        float floatExtraSpeed,
                                                        bool boolIsOpposite) {
-  auto members = makeMembers<Enemy1Script>(engine().world(), PREFAB_ENEMY1, intEnemyNumber);
+  auto members = makeMembers<Enemy1Script>(context().world(), PREFAB_ENEMY1, intEnemyNumber);
   if (members.empty()) return;
-  auto paths = aimedFormation(wayOf(*this), SCRIPT_COCKROACH, intEnemyNumber, boolIsOpposite);
-  int32_t attacker = engine().services().randomRange(0, intEnemyNumber);
+  auto paths = aimedFormation(wayOf(*this), SCRIPT_COCKROACH.get(), intEnemyNumber, boolIsOpposite);
+  int32_t attacker = context().services().randomRange(0, intEnemyNumber);
   spawnEach(members, paths, [&](Enemy1Script& e, const Path& p, int32_t i) {
     e.spawnEnemy(p.start.x, p.target.x, p.start.y, p.target.y, floatSpeedX * floatExtraSpeed,
-                 floatSpeedY * floatExtraSpeed, floatHP, i == attacker, SCRIPT_MAIN_GAME);
+                 floatSpeedY * floatExtraSpeed, floatHP, i == attacker, SCRIPT_MAIN_GAME.get());
     adopt(e.object());
   });
 }
@@ -146,12 +149,12 @@ void ObstacleLoopScript::randomEnemyPattern2WithNumber(int32_t intEnemyNumber, f
 void ObstacleLoopScript::randomEnemyPattern3WithNumber(int32_t intEnemyNumber, float floatHP,
                                                        float floatExtraSpeed,
                                                        bool boolIsOpposite) {
-  auto members = makeMembers<Enemy2Script>(engine().world(), PREFAB_ENEMY2, intEnemyNumber);
+  auto members = makeMembers<Enemy2Script>(context().world(), PREFAB_ENEMY2, intEnemyNumber);
   if (members.empty()) return;
-  auto paths = laneFormation(engine().services(), wayOf(*this), intEnemyNumber, boolIsOpposite);
+  auto paths = laneFormation(context().services(), wayOf(*this), intEnemyNumber, boolIsOpposite);
   spawnEach(members, paths, [&](Enemy2Script& e, const Path& p, int32_t) {
     e.spawnEnemy(p.start.x, p.target.x, p.start.y, p.target.y, floatSpeedX * floatExtraSpeed,
-                 floatSpeedY * floatExtraSpeed, floatHP, true, SCRIPT_MAIN_GAME);
+                 floatSpeedY * floatExtraSpeed, floatHP, true, SCRIPT_MAIN_GAME.get());
     adopt(e.object());
   });
 }
@@ -159,24 +162,24 @@ void ObstacleLoopScript::randomEnemyPattern3WithNumber(int32_t intEnemyNumber, f
 // Block rows travel at the level speeds, whatever the speed factor of the enemies.
 void ObstacleLoopScript::randomEnemyBlockWithNumber(int32_t intEnemyNumber, bool boolIsOpposite) {
   auto members =
-      makeMembers<EnemyBlockScript>(engine().world(), PREFAB_ENEMY_BLOCK, intEnemyNumber);
+      makeMembers<EnemyBlockScript>(context().world(), PREFAB_ENEMY_BLOCK, intEnemyNumber);
   if (members.empty()) return;
-  auto paths = laneFormation(engine().services(), wayOf(*this), intEnemyNumber, boolIsOpposite);
+  auto paths = laneFormation(context().services(), wayOf(*this), intEnemyNumber, boolIsOpposite);
   spawnEach(members, paths, [&](EnemyBlockScript& b, const Path& p, int32_t) {
     b.spawnEnemy(p.start.x, p.target.x, p.start.y, p.target.y, floatSpeedX, floatSpeedY,
-                 SCRIPT_MAIN_GAME);
+                 SCRIPT_MAIN_GAME.get());
     adopt(b.object());
   });
 }
 
 // Items always enter by the entry edge of the direction of travel, at the level speeds.
 void ObstacleLoopScript::randomItemWithNumber(int32_t intEnemyNumber) {
-  auto members = makeMembers<ItemScript>(engine().world(), PREFAB_ITEM, intEnemyNumber);
+  auto members = makeMembers<ItemScript>(context().world(), PREFAB_ITEM, intEnemyNumber);
   if (members.empty()) return;
-  auto paths = laneFormation(engine().services(), wayOf(*this), intEnemyNumber, false);
+  auto paths = laneFormation(context().services(), wayOf(*this), intEnemyNumber, false);
   spawnEach(members, paths, [&](ItemScript& item, const Path& p, int32_t) {
     item.spawnItem(p.start.x, p.target.x, p.start.y, p.target.y, floatSpeedX, floatSpeedY,
-                   SCRIPT_MAIN_GAME);
+                   SCRIPT_MAIN_GAME.get());
     adopt(item.object());
   });
 }

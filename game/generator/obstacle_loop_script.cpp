@@ -8,7 +8,11 @@
 #include "game/entities/point_script.h"
 #include "game/flow/main_game_script.h"
 #include "game/player/cockroach_script.h"
-#include "platform/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
 
 namespace rr {
 
@@ -58,13 +62,13 @@ namespace {
 // A scene whose obstacle lane range cannot satisfy the lane rule would hang the generator in its
 // redraw: it is refused when the file is compiled. Only the range across the direction of travel
 // is drawn from; the other may stay unset.
-void checkObstacleLaneRange(const nlohmann::json& settings, CompileContext& cc) {
+void checkObstacleLaneRange(const SettingsView& settings, CompileContext& cc) {
   const ObstacleLoopScript defaults;
-  bool horizontal = settings.value("MOVE_HORIZONTAL", defaults.MOVE_HORIZONTAL);
+  bool horizontal = settings.boolOr("MOVE_HORIZONTAL", defaults.MOVE_HORIZONTAL);
   const char* minName = horizontal ? "MIN_RANDOM_O_Y" : "MIN_RANDOM_O_X";
   const char* maxName = horizontal ? "MAX_RANDOM_O_Y" : "MAX_RANDOM_O_X";
-  int32_t lo = settings.value(minName, int32_t{0});
-  int32_t hi = settings.value(maxName, int32_t{0});
+  int32_t lo = settings.intOr(minName, 0);
+  int32_t hi = settings.intOr(maxName, 0);
   if (ObstacleLoopScript::laneRangeAdmitsLaneRule(lo, hi)) return;
   cc.field = maxName;
   cc.fail(std::string("the obstacle lane range [") + minName + ", " + maxName + ") = [" +
@@ -78,9 +82,9 @@ void checkObstacleLaneRange(const nlohmann::json& settings, CompileContext& cc) 
 
 // The formation counter is set to one and a half timers after a block row or an item and counted
 // down from there; a timer so large either way that this does not fit an int would overflow it.
-void checkSpawnTime(const nlohmann::json& settings, CompileContext& cc) {
+void checkSpawnTime(const SettingsView& settings, CompileContext& cc) {
   const ObstacleLoopScript defaults;
-  int32_t time = settings.value("ENEMY_SPAWN_TIME", defaults.ENEMY_SPAWN_TIME);
+  int32_t time = settings.intOr("ENEMY_SPAWN_TIME", defaults.ENEMY_SPAWN_TIME);
   float longSlot = kLongSlotFactor * static_cast<float>(time);
   if (longSlot > -2147483648.0f && longSlot < 2147483648.0f) return;
   cc.field = "ENEMY_SPAWN_TIME";
@@ -88,7 +92,7 @@ void checkSpawnTime(const nlohmann::json& settings, CompileContext& cc) {
           " is out of range: one and a half times it must fit a 32-bit integer");
 }
 
-void checkSettings(const nlohmann::json& settings, CompileContext& cc) {
+void checkSettings(const SettingsView& settings, CompileContext& cc) {
   checkObstacleLaneRange(settings, cc);
   checkSpawnTime(settings, cc);
 }
@@ -145,7 +149,7 @@ bool ObstacleLoopScript::isPause() {
 
 void ObstacleLoopScript::onStart() {
   boolIsActive = false;
-  intLevel = engine().store().getInt("LEVEL", 0);
+  intLevel = context().store().getInt("LEVEL", 0);
   floatSpeedX = static_cast<float>(SPEED_X) + kSpeedPerLevel * static_cast<float>(intLevel);
   floatSpeedY = static_cast<float>(SPEED_Y) + kSpeedPerLevel * static_cast<float>(intLevel);
   enterFormationPhase();
@@ -209,7 +213,7 @@ void ObstacleLoopScript::enterFormationPhase() {
 void ObstacleLoopScript::fillFormationSlot() {
   intSpawnEnemyTime = ENEMY_SPAWN_TIME;
   if (PATTERN_TYPE < 0 || PATTERN_TYPE >= static_cast<int32_t>(kFormationTable.size())) return;
-  Services& services = engine().services();
+  Services& services = context().services();
   int kind = services.randomRange(0, 4);
   bool boolIsOpposite = services.randomRange(0, 2) == 1;
   const FormationRow& row = kFormationTable[static_cast<size_t>(PATTERN_TYPE)];
@@ -225,7 +229,7 @@ void ObstacleLoopScript::fillFormationSlot() {
     return;
   }
   if (kind == kKindItem && intSpawnItemCount > 0) {
-    if (!SCRIPT_COCKROACH) return;  // an item is due but there is no player to heal
+    if (!SCRIPT_COCKROACH.get()) return;  // an item is due but there is no player to heal
     if (!SCRIPT_COCKROACH->isMaxHP()) {
       intSpawnEnemyTime = longSlot();
       intSpawnItemCount -= 1;
@@ -249,7 +253,7 @@ void ObstacleLoopScript::fillFormationSlot() {
 }
 
 int32_t ObstacleLoopScript::drawObstacleLane(int32_t minLane, int32_t maxLane, float previous) {
-  Services& services = engine().services();
+  Services& services = context().services();
   int32_t lane = services.randomRange(minLane, maxLane);
   if (floatPreviousX == -1.0f && floatPreviousY == -1.0f) return lane;
   // Scenes are refused at load when the range cannot satisfy this, so the redraw ends.
@@ -261,14 +265,14 @@ int32_t ObstacleLoopScript::drawObstacleLane(int32_t minLane, int32_t maxLane, f
 
 void ObstacleLoopScript::fillObstacleSlot() {
   if (!PREFAB_OBSTACLE || !PREFAB_POINT) return;
-  World& world = engine().world();
+  World& world = context().world();
   SceneObject& obstacleObject = world.instantiate(*PREFAB_OBSTACLE);
   SceneObject& pointObject = world.instantiate(*PREFAB_POINT);
   auto* obstacle = obstacleObject.getComponent<ObstacleScript>();
   auto* point = pointObject.getComponent<PointScript>();
   if (!obstacle || !point) return;
 
-  Services& services = engine().services();
+  Services& services = context().services();
   if (MOVE_HORIZONTAL) {
     float half = static_cast<float>(SCREEN_W / 2);
     float y = static_cast<float>(drawObstacleLane(MIN_RANDOM_O_Y, MAX_RANDOM_O_Y, floatPreviousY));

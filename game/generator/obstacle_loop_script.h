@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 
 namespace rr {
 
@@ -47,8 +48,8 @@ class ObstacleLoopScript : public Behaviour {
   int32_t SPEED_X = 0;
   int32_t SPEED_Y = 0;
   int32_t ENEMY_SPAWN_TIME = 20;
-  CockroachScript* SCRIPT_COCKROACH = nullptr;
-  MainGameScript* SCRIPT_MAIN_GAME = nullptr;
+  Ref<CockroachScript> SCRIPT_COCKROACH;
+  Ref<MainGameScript> SCRIPT_MAIN_GAME;
   bool MOVE_HORIZONTAL = true;
   float OBSTACLE_REPEAT = 0.0f;
   float OBSTACLE_REPEAT_SPEED = 0.0f;

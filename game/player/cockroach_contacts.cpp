@@ -11,7 +11,11 @@
 #include "game/entities/item_script.h"
 #include "game/flow/main_game_script.h"
 #include "game/player/cockroach_script.h"
-#include "platform/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
+#include "platform/ui/ui.h"
+#include "platform/store/settings_store.h"
 
 namespace rr {
 
@@ -20,9 +24,9 @@ namespace {
 constexpr int32_t kGraceTicks = 60;
 constexpr int32_t kPickupScore = 100;
 
-void takeAway(Engine& engine, BoxCollider& collider) {
+void takeAway(Context& context, BoxCollider& collider) {
   collider.setEnabled(false);
-  engine.world().destroy(&collider.object());
+  context.world().destroy(&collider.object());
 }
 
 }  // namespace
@@ -30,15 +34,15 @@ void takeAway(Engine& engine, BoxCollider& collider) {
 void CockroachScript::onTriggerContact(BoxCollider& other) {
   // Contacts are found before the starts of a frame: until its start the cockroach has no hit
   // points and is not yet in its entry phase, and a touch would end the run at once.
-  if (!started() || !SCRIPT_MAIN_GAME) return;
+  if (!started() || !SCRIPT_MAIN_GAME.get()) return;
   if (SCRIPT_MAIN_GAME->STOP || SCRIPT_MAIN_GAME->PAUSE || boolIsInitail) return;
 
   SceneObject& o = other.object();
-  SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER;
+  SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER.get();
   const std::string& tag = o.tag();
 
   if (tag == "Point") {
-    takeAway(engine(), other);
+    takeAway(context(), other);
     SCRIPT_MAIN_GAME->addScore(kPickupScore);
     if (sound) sound->PlaySoundOrb();
   } else if (tag == "Obstacle") {
@@ -50,14 +54,14 @@ void CockroachScript::onTriggerContact(BoxCollider& other) {
     if (auto* e = o.getComponent<Enemy2Script>()) e->enemyDead();
     damage();
   } else if (tag == "Bullet_Enemy") {
-    takeAway(engine(), other);
+    takeAway(context(), other);
     damage();
   } else if (tag == "Enemy_Block") {
     if (auto* e = o.getComponent<EnemyBlockScript>()) e->enemyDead();
     damage();
   } else if (tag == "Item") {
     if (auto* item = o.getComponent<ItemScript>()) item->itemDead();
-    takeAway(engine(), other);
+    takeAway(context(), other);
     SCRIPT_MAIN_GAME->addScore(kPickupScore);
     if (sound) sound->PlaySoundOrb();
     floatHP = std::min(floatHP + 1, floatMaxHP);
@@ -65,7 +69,7 @@ void CockroachScript::onTriggerContact(BoxCollider& other) {
 }
 
 void CockroachScript::damage() {
-  SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER;
+  SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER.get();
   if (intDamageTime > 0) {
     if (sound) sound->PlaySoundHit();
     return;
@@ -79,7 +83,7 @@ void CockroachScript::damage() {
   }
 
   floatHP = 0;
-  SettingsStore& store = engine().store();
+  SettingsStore& store = context().store();
   int32_t lives = store.getInt("COIN1UP", 0);
   if (lives <= 0) {
     if (UI_STATUS) UI_STATUS->setText("OH! NO");

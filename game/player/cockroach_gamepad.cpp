@@ -1,14 +1,17 @@
 // The cockroach's gamepad: the actions of PlayerControls drive LEFT_STICK, BUTTON_WEST and
 // BUTTON_SOUTH, which the frame tick reads; an on-screen button switches the gamepad off and on.
 #include "game/player/cockroach_script.h"
-#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
+#include "platform/ui/ui.h"
 
 namespace rr {
 
 void CockroachScript::onCreated() { setUpActions(); }
 
 void CockroachScript::setUpActions() {
-  playerControls = std::make_unique<PlayerControls>(engine().input().actions());
+  playerControls = std::make_unique<PlayerControls>(context().input().actions());
   PlayerControls::GamePlayActions actions = playerControls->GamePlay();
   using Context = InputAction::CallbackContext;
   actions.Move().addPerformed([this](const Context& c) { LEFT_STICK = c.readVec2(); });
@@ -36,11 +39,11 @@ void CockroachScript::OnButtonJoystickPressed() {
       actions.Enable();
   }
   // The button must not stay selected.
-  if (auto* events = engine().world().findObjectOfType<EventSystem>()) events->setSelected(nullptr);
+  if (auto* events = context().world().findObjectOfType<EventSystem>()) events->setSelected(nullptr);
 }
 
 void CockroachScript::refreshJoystickFace() {
-  SceneObject* button = engine().world().findByName("BUTTON_JOYSTICK");
+  SceneObject* button = context().world().findByName("BUTTON_JOYSTICK");
   if (!button || !playerControls) return;
   if (auto* image = button->getComponent<Image>())
     image->setSprite(playerControls->GamePlay().enabled() ? SPRITE_BUTTON_JOYSTICK_ON

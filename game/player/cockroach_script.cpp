@@ -13,8 +13,15 @@
 #include "game/flow/main_game_script.h"
 #include "game/generator/obstacle_loop_script.h"
 #include "game/player/cursor_conversion.h"
+#include "platform/scene/registry.h"
 #include "platform/draw/displays.h"
-#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
 
 namespace rr {
 
@@ -49,7 +56,7 @@ void CockroachScript::onStart() {
   floatY = START_Y;
   boolIsInitail = true;
 
-  SettingsStore& store = engine().store();
+  SettingsStore& store = context().store();
   intLevel = store.getInt("LEVEL", 0);
   intMode = store.getInt("MODE", 0);
 
@@ -70,7 +77,7 @@ void CockroachScript::onStart() {
 }
 
 void CockroachScript::onTick() {
-  if (!SCRIPT_MAIN_GAME) return;
+  if (!SCRIPT_MAIN_GAME.get()) return;
   if (SCRIPT_MAIN_GAME->STOP || SCRIPT_MAIN_GAME->PAUSE) return;
 
   if (boolIsInitail) {
@@ -93,14 +100,14 @@ void CockroachScript::onTick() {
   SCRIPT_MAIN_GAME->PLAYER_Y = floatY;
 
   if (TEXT_COIN1UP)
-    TEXT_COIN1UP->setText("x" + std::to_string(engine().store().getInt("COIN1UP", 0)));
+    TEXT_COIN1UP->setText("x" + std::to_string(context().store().getInt("COIN1UP", 0)));
 
   showExtraLife();
   refreshJoystickFace();
 }
 
 bool CockroachScript::entryStep() {
-  if (engine().world().countWithTag("Obstacle") > 0) return false;
+  if (context().world().countWithTag("Obstacle") > 0) return false;
 
   stepToward(floatX, TARGET_X, SPEED_X * INITIAL_SPEED);
   stepToward(floatY, TARGET_Y, SPEED_Y * INITIAL_SPEED);
@@ -110,13 +117,13 @@ bool CockroachScript::entryStep() {
     if (SCRIPT_OBSTACLE_LOOP) SCRIPT_OBSTACLE_LOOP->setActive(true);
   }
 
-  if (MusicPlayerScript* music = SCRIPT_MAIN_GAME->MUSIC_PLAYER)
+  if (MusicPlayerScript* music = SCRIPT_MAIN_GAME->MUSIC_PLAYER.get())
     if (!music->isPlayMusicPlay()) music->PlayMusicPlay();
   return true;
 }
 
 void CockroachScript::playStep() {
-  const Input& input = engine().input();
+  const Input& input = context().input();
   bool fireInput = false;
 
   // The cockroach follows the finger's drag, not its position; the first touch only anchors it.
@@ -133,7 +140,7 @@ void CockroachScript::playStep() {
     fireInput = true;
   }
 
-  Vec2 v = LEFT_STICK * (engine().services().deltaTime() * kStickUnitsPerSecond);
+  Vec2 v = LEFT_STICK * (context().services().deltaTime() * kStickUnitsPerSecond);
   if (v.x * v.x + v.y * v.y >= 1e-10f) {
     moveBy(v.x, v.y);
     revealAtPlayer();
@@ -165,15 +172,15 @@ void CockroachScript::moveBy(float dx, float dy) {
 }
 
 void CockroachScript::revealAtPlayer() {
-  const Services& services = engine().services();
-  if (auto cursor = fieldToCursor(TRANSFROM_CANVAS, TRANSFROM_TOUCH_AREA, services.screenWidth(),
+  const Services& services = context().services();
+  if (auto cursor = fieldToCursor(TRANSFROM_CANVAS.get(), TRANSFROM_TOUCH_AREA.get(), services.screenWidth(),
                                   services.screenHeight(), {floatX, floatY}))
     PointMask(*cursor);
 }
 
 void CockroachScript::fireBullet() {
   if (!PREFAB_BULLET_PLAYER) return;
-  World& world = engine().world();
+  World& world = context().world();
   SceneObject& copy = world.instantiate(*PREFAB_BULLET_PLAYER);
   BulletScript* bullet = copy.getComponent<BulletScript>();
   if (!bullet) return;
@@ -182,19 +189,19 @@ void CockroachScript::fireBullet() {
   Vec3 shown = object().localPosition();
   if (SIDE_MOVE)
     bullet->spawnBullet(shown.x, shown.y + 64, 32, 32, 0, -20, SCREEN_W, SCREEN_H,
-                        SCRIPT_MAIN_GAME);
+                        SCRIPT_MAIN_GAME.get());
   else
     bullet->spawnBullet(shown.x + 64, shown.y, 32, 32, -20, 0, SCREEN_W, SCREEN_H,
-                        SCRIPT_MAIN_GAME);
+                        SCRIPT_MAIN_GAME.get());
 
   copy.setParent(object().parent());
   copy.setLocalScale({1, 1, 1});
 
   BoxCollider* bulletBox = copy.getComponent<BoxCollider>();
   BoxCollider* ownBox = object().getComponent<BoxCollider>();
-  if (bulletBox && ownBox) engine().physics().ignore(*bulletBox, *ownBox);
+  if (bulletBox && ownBox) context().physics().ignore(*bulletBox, *ownBox);
 
-  if (SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER) sound->PlaySoundAttack();
+  if (SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER.get()) sound->PlaySoundAttack();
 }
 
 void CockroachScript::writeStatus() {
@@ -209,7 +216,7 @@ void CockroachScript::writeScore() {
   UI_SCORE->setText(CURRENT_SCENE + "\n SCORE : " + std::to_string(SCRIPT_MAIN_GAME->getScore()) +
                     " - HI : " + std::to_string(SCRIPT_MAIN_GAME->getHiScore()));
   if (SHOW_FRAME_RATE) {
-    float dt = engine().services().deltaTime();
+    float dt = context().services().deltaTime();
     // A frame time of zero (or a clock gone wrong) has no rate to show.
     float rate = dt > 0 ? 1.0f / dt : 0.0f;
     int32_t shown = rate < 2147483520.0f ? static_cast<int32_t>(rate) : INT32_MAX;

@@ -15,6 +15,7 @@
 #include "platform/draw/sprite.h"
 #include "platform/draw/texture.h"
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 #include "platform/services/routine.h"
 
 namespace rr {
@@ -47,23 +48,23 @@ class CockroachScript : public Behaviour {
   float MIN_Y = 0;
   float MAX_X = 0;
   float MAX_Y = 0;
-  Text* UI_SCORE = nullptr;
-  Text* UI_STATUS = nullptr;
-  ObstacleLoopScript* SCRIPT_OBSTACLE_LOOP = nullptr;  // optional
-  MainGameScript* SCRIPT_MAIN_GAME = nullptr;
-  RectTransform* TRANSFROM_CANVAS = nullptr;
-  RectTransform* TRANSFROM_TOUCH_AREA = nullptr;
+  Ref<Text> UI_SCORE;
+  Ref<Text> UI_STATUS;
+  Ref<ObstacleLoopScript> SCRIPT_OBSTACLE_LOOP;  // optional
+  Ref<MainGameScript> SCRIPT_MAIN_GAME;
+  Ref<RectTransform> TRANSFROM_CANVAS;
+  Ref<RectTransform> TRANSFROM_TOUCH_AREA;
   bool SIDE_MOVE = true;
   std::vector<SpriteRef> ANIMATIONS_COCKROACH;
-  SpriteRenderer* RENDERER_UI_DAMGE = nullptr;
-  SpriteRenderer* RENDERER_UI_COIN1UP = nullptr;
+  Ref<SpriteRenderer> RENDERER_UI_DAMGE;
+  Ref<SpriteRenderer> RENDERER_UI_COIN1UP;
   int32_t FRAME_DELAY = 10;
   bool SHOW_FRAME_RATE = false;
   const Template* PREFAB_BULLET_PLAYER = nullptr;
   float BULLET_TIME = 0;
   std::string NEXT_SCENE;
   std::string CURRENT_SCENE;
-  Text* TEXT_COIN1UP = nullptr;
+  Ref<Text> TEXT_COIN1UP;
   SpriteRef SPRITE_BUTTON_JOYSTICK_ON;
   SpriteRef SPRITE_BUTTON_JOYSTICK_OFF;
 
@@ -87,8 +88,8 @@ class CockroachScript : public Behaviour {
   Vec3 vec3DeltaPosition;
 
   // ---- reveal mask and hidden picture ----
-  SpriteMask* BG_MASK = nullptr;
-  SceneObject* BG_CONTENT = nullptr;                // carries the hidden picture's display
+  Ref<SpriteMask> BG_MASK;
+  ObjectRef BG_CONTENT;                // carries the hidden picture's display
   std::shared_ptr<Texture> TEXTURE_BG_POINT;        // the brush: its lower-left 32 x 32 block
   std::vector<Color> COLOR_BG_PIXELs;               // mask pixels, rows from the bottom
   std::vector<Color> COLOR_BG_POINTs;               // brush pixels, rows from the bottom

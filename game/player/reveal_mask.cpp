@@ -9,7 +9,13 @@
 #include "game/player/cockroach_script.h"
 #include "game/player/cursor_conversion.h"
 #include "platform/draw/displays.h"
-#include "platform/engine.h"
+#include "platform/core/log.h"
+#include "platform/draw/pictures.h"
+#include "platform/ui/ui.h"
+#include "platform/scene/context.h"
+#include "platform/services/routine.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
 
 namespace rr {
 
@@ -58,7 +64,7 @@ std::optional<Vec2> fieldToCursor(const RectTransform* canvas, const RectTransfo
 void CockroachScript::setUpMask() {
   buildMask();
   // The hidden picture does not depend on the mask: the stored photo comes even without one.
-  if (intMode == 1) engine().routines().start(object(), LoadPhoto());
+  if (intMode == 1) context().routines().start(object(), LoadPhoto());
 }
 
 void CockroachScript::buildMask() {
@@ -67,7 +73,7 @@ void CockroachScript::buildMask() {
   int64_t pixels = static_cast<int64_t>(BG_PIXELS_W) * BG_PIXELS_H;
   if (BG_PIXELS_W <= 0 || BG_PIXELS_H <= 0 || pixels * 90 > std::numeric_limits<int32_t>::max() ||
       BG_SPRITE_W <= 0 || BG_SPRITE_H <= 0) {
-    engine().log().write("CockroachScript: reveal mask size " + std::to_string(BG_PIXELS_W) + "x" +
+    context().log().write("CockroachScript: reveal mask size " + std::to_string(BG_PIXELS_W) + "x" +
                          std::to_string(BG_PIXELS_H) + " over " + std::to_string(BG_SPRITE_W) +
                          "x" + std::to_string(BG_SPRITE_H) + " units is out of range; no mask");
     return;
@@ -140,25 +146,25 @@ void CockroachScript::stageClearDispatch() {
       break;
     }
   if (UI_STATUS) UI_STATUS->setText(row->status);
-  if (SCRIPT_MAIN_GAME) (SCRIPT_MAIN_GAME->*(row->clear))();
+  if (SCRIPT_MAIN_GAME) (SCRIPT_MAIN_GAME.get()->*(row->clear))();
 }
 
 Routine CockroachScript::LoadPhoto() {
   co_await WaitSeconds{1.0f};
 
-  std::string text = engine().store().getString("CAMERA_IMAGE");
+  std::string text = context().store().getString("CAMERA_IMAGE");
   SpriteRef picture;
   if (!text.empty()) {
-    auto bytes = engine().services().base64Decode(text);
+    auto bytes = context().services().base64Decode(text);
     if (!bytes) co_return;  // not Base64: the scene's own picture stays
     auto texture = std::make_shared<Texture>(512, 512);
-    if (engine().pictures().loadImage(*texture, *bytes))
+    if (context().pictures().loadImage(*texture, *bytes))
       picture = Sprite::create(texture,
                                {0, 0, static_cast<float>(texture->width()),
                                 static_cast<float>(texture->height())},
                                {0.5f, 0.5f}, 1.0f);
   }
-  if (!picture) picture = engine().pictures().get("content_default");
+  if (!picture) picture = context().pictures().get("content_default");
 
   if (BG_CONTENT)
     if (auto* display = BG_CONTENT->getComponent<SpriteRenderer>()) display->setSprite(picture);

@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/scene/context.h"
 
 namespace rr {
 
@@ -29,7 +30,7 @@ SceneObject* TouchCanvasScript::hitTest(Vec2 screenPoint) {
 }
 
 bool TouchCanvasScript::findPress(Vec2& point, SceneObject*& element) {
-  const Input& input = engine().input();
+  const Input& input = context().input();
   for (const Touch& t : input.touches())
     if (SceneObject* hit = hitTest(t.position)) {
       point = t.position;

@@ -3,18 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
-#include "platform/engine.h"
+#include "platform/core/resource_name.h"
+#include "platform/scene/context.h"
 
 namespace rr {
-
-namespace {
-bool validClipName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-  return true;
-}
-}  // namespace
 
 Audio::Audio(AudioDevice& device, std::filesystem::path soundsDir, Log& log)
     : device_(device), dir_(std::move(soundsDir)), log_(log) {}
@@ -23,7 +15,7 @@ Audio::~Audio() = default;
 
 AudioClipRef Audio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  if (!validClipName(name)) return nullptr;
+  if (!isResourceName(name)) return nullptr;
   for (const char* ext : {".wav", ".ogg"}) {
     auto file = dir_ / (name + ext);
     if (!std::filesystem::is_regular_file(file)) continue;
@@ -62,7 +54,7 @@ AudioChannel::~AudioChannel() {
 
 int AudioChannel::channel() {
   if (channel_ < 0) {
-    audio_ = &engine().audio();
+    audio_ = &context().audio();
     channel_ = audio_->device().openChannel();
     audio_->track(this);
   }

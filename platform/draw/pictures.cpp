@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/resource_name.h"
 
 namespace rr {
 
 namespace {
-
-// A resource name is a plain file name without its extension.
-bool validName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of("/\\:") == std::string::npos && name.find('\0') == std::string::npos;
-}
 
 std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -29,7 +24,7 @@ Pictures::Pictures(ImageCodec& codec, std::filesystem::path dir, Log& log)
     : codec_(codec), dir_(std::move(dir)), log_(log) {}
 
 std::filesystem::path Pictures::fileOf(const std::string& name) const {
-  if (!validName(name)) return {};
+  if (!isResourceName(name)) return {};
   for (const char* ext : {".png", ".jpg", ".jpeg"}) {
     std::filesystem::path p = dir_ / (name + ext);
     std::error_code ec;

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
 
 namespace rr {
 
-Engine& Component::engine() const { return object_->engine(); }
+Context& Component::context() const { return object_->context(); }
 
-SceneObject::SceneObject(Engine& engine, uint64_t id, std::string name)
-    : engine_(&engine), id_(id), name_(std::move(name)) {}
+SceneObject::SceneObject(Context& context, uint64_t id, std::string name)
+    : context_(&context), id_(id), name_(std::move(name)) {}
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
@@ -22,9 +23,9 @@ void SceneObject::hierarchyActivityChanged(bool before) {
   bool after = activeInHierarchy();
   if (!live_ || dead_ || before == after) return;
   if (after)
-    engine_->world().runEnable(*this);
+    context_->world().runEnable(*this);
   else
-    engine_->world().runDisable(*this);
+    context_->world().runDisable(*this);
 }
 
 void SceneObject::setActive(bool active) {
@@ -88,7 +89,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   components_.push_back(std::move(component));
   if (live_ && !dead_ && activeInHierarchy())
-    if (dynamic_cast<Behaviour*>(c)) engine_->world().runEnable(*this);
+    if (dynamic_cast<Behaviour*>(c)) context_->world().runEnable(*this);
 }
 
 }  // namespace rr

@@ -11,7 +11,7 @@
 
 namespace rr {
 
-class Engine;
+class Context;
 class SceneObject;
 class Scene;
 class BoxCollider;
@@ -21,7 +21,8 @@ class Component {
  public:
   virtual ~Component() = default;
   SceneObject& object() const { return *object_; }
-  Engine& engine() const;
+  // The engine's services, as behaviours see them.
+  Context& context() const;
 
  private:
   friend class SceneObject;
@@ -53,12 +54,12 @@ class Behaviour : public Component {
 
 class SceneObject {
  public:
-  SceneObject(Engine& engine, uint64_t id, std::string name);
+  SceneObject(Context& context, uint64_t id, std::string name);
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
   uint64_t id() const { return id_; }
-  Engine& engine() const { return *engine_; }
+  Context& context() const { return *context_; }
   Scene* scene() const { return scene_; }
 
   const std::string& name() const { return name_; }
@@ -114,7 +115,7 @@ class SceneObject {
  private:
   friend class World;
   void hierarchyActivityChanged(bool before);
-  Engine* engine_;
+  Context* context_;
   uint64_t id_;
   std::string name_;
   std::string tag_;

@@ -9,7 +9,8 @@
 //   registry.add<CockroachScript>("CockroachScript");   // one line per class
 //
 // Setting values are checked when a file is compiled: an unknown field, a wrong type or a
-// dangling reference is a SceneError naming the file, the object and the field.
+// dangling reference is a SceneError naming the file, the object and the field. A setting that
+// names another object is a Ref (by id), never a pointer, so that it cannot outlive its target.
 #pragma once
 
 #include <array>
@@ -17,32 +18,49 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/audio/audio.h"
-#include "platform/draw/sprite.h"
+#include "platform/core/math.h"
+#include "platform/scene/handler.h"
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 
 namespace rr {
 
 class Template;
-class Engine;
+class Registry;
+class World;
+struct Sprite;
+class Texture;
+struct AudioClip;
 
 class SceneError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
+// The resources that scene files name: pictures and sounds. The engine answers from its folders.
+class SceneResources {
+ public:
+  virtual bool hasPicture(const std::string& name) = 0;
+  // Null when the picture cannot be read.
+  virtual std::shared_ptr<Sprite> picture(const std::string& name) = 0;
+  virtual std::shared_ptr<Texture> pictureTexture(const std::string& name) = 0;
+  // Null when there is no such sound.
+  virtual std::shared_ptr<const AudioClip> sound(const std::string& name) = 0;
+  virtual ~SceneResources() = default;
+};
+
 // Names of the objects built from one file, for resolving references when it is instantiated.
 struct InstanceContext {
   std::unordered_map<std::string, SceneObject*> byName;
-  Engine* engine = nullptr;
 };
 
 // What a file's compilation can see.
@@ -50,7 +68,7 @@ struct CompileContext {
   std::string file;
   std::string object;
   std::string field;
-  Engine* engine = nullptr;
+  SceneResources* resources = nullptr;
   // Object name -> the classes of its components, to check a reference's type.
   std::map<std::string, std::vector<const class ComponentInfo*>> objects;
   // Looks up (compiling on first use) a template by name.
@@ -62,8 +80,26 @@ struct CompileContext {
 // Applies one compiled setting to a new component.
 using Setter = std::function<void(Component&, InstanceContext&)>;
 
+// Reads a compiled setting's value when a file is instantiated.
+template <class T>
+using Getter = std::function<T(InstanceContext&)>;
+
 template <class T>
 struct SettingReader;  // specialised per supported type, below
+
+// A component's settings as its file gives them, for checks of settings that only make sense
+// together. Each value has passed its own type check already; an absent one reads as `fallback`.
+class SettingsView {
+ public:
+  explicit SettingsView(const nlohmann::json& settings) : settings_(settings) {}
+  bool has(const std::string& name) const;
+  bool boolOr(const std::string& name, bool fallback) const;
+  int32_t intOr(const std::string& name, int32_t fallback) const;
+  float floatOr(const std::string& name, float fallback) const;
+
+ private:
+  const nlohmann::json& settings_;
+};
 
 class ComponentInfo {
  public:
@@ -74,17 +110,19 @@ class ComponentInfo {
   struct Handler {
     std::string name;
     bool takesInt = false;
-    std::function<std::function<void()>(Component&, int)> bind;
+    // Calls the handler on a component of this class with the binding's argument.
+    std::function<void(Component&, int)> invoke;
   };
+  using Validator = std::function<void(const SettingsView&, CompileContext&)>;
 
   std::string name;
   std::function<std::unique_ptr<Component>()> make;
   std::vector<Field> fields;
   std::vector<Handler> handlers;
   std::unique_ptr<Component> prototype;  // a default instance, for type checks
-  // Optional check of settings that only make sense together, run on the component's JSON once
-  // each of its settings has compiled; it refuses the file through cc.fail (setting cc.field).
-  std::function<void(const nlohmann::json&, CompileContext&)> validate;
+  // Optional check of settings that only make sense together, run once each of the component's
+  // settings has compiled; it refuses the file through cc.fail (setting cc.field).
+  Validator validate;
 
   // A scene setting stored in a member.
   template <class C, class T>
@@ -110,22 +148,18 @@ class ComponentInfo {
   }
   template <class C>
   ComponentInfo& handler(const std::string& handlerName, void (C::*fn)()) {
-    handlers.push_back({handlerName, false, [fn](Component& c, int) -> std::function<void()> {
-                          C* self = &static_cast<C&>(c);
-                          return [self, fn] { (self->*fn)(); };
-                        }});
+    handlers.push_back(
+        {handlerName, false, [fn](Component& c, int) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
   template <class C>
   ComponentInfo& handler(const std::string& handlerName, void (C::*fn)(int)) {
-    handlers.push_back({handlerName, true, [fn](Component& c, int arg) -> std::function<void()> {
-                          C* self = &static_cast<C&>(c);
-                          return [self, fn, arg] { (self->*fn)(arg); };
-                        }});
+    handlers.push_back(
+        {handlerName, true, [fn](Component& c, int arg) { (static_cast<C&>(c).*fn)(arg); }});
     return *this;
   }
 
-  ComponentInfo& validator(std::function<void(const nlohmann::json&, CompileContext&)> check) {
+  ComponentInfo& validator(Validator check) {
     validate = std::move(check);
     return *this;
   }
@@ -140,12 +174,7 @@ class Registry {
   // settings and handlers.
   template <class C>
   void add(const std::string& typeName) {
-    auto info = std::make_unique<ComponentInfo>();
-    info->name = typeName;
-    info->make = [] { return std::make_unique<C>(); };
-    info->prototype = std::make_unique<C>();
-    C::describe(*info);
-    insert(std::move(info));
+    add<C>(typeName, &C::describe);
   }
   // The same with the declarations in a separate function (the engine's own components).
   template <class C>
@@ -166,175 +195,76 @@ class Registry {
 
 // ---------------------------------------------------------------------------------------------
 // Setting readers: compile(json, context) checks the value and returns a getter used when the
-// file is instantiated.
+// file is instantiated. The plain types are read in registry.cpp; the templates below reach the
+// JSON only through the helpers of `detail`.
 
 namespace detail {
+// "an integer", "a list", ...: how a JSON value is named in messages.
 std::string typeOf(const nlohmann::json& j);
-// An integer of the JSON (signed or unsigned) that fits in 32 bits.
-bool int32Of(const nlohmann::json& j, int32_t& out);
-SpriteRef picture(const std::string& name, CompileContext& cc);
-AudioClipRef sound(const std::string& name, CompileContext& cc);
-// Checks that the named object exists in the file and carries a component accepted by `accepts`.
-void checkReference(const std::string& objectName, CompileContext& cc,
-                    const std::function<bool(const Component*)>& accepts, const char* what);
+// The name of the object that a reference setting names, checked against the file: null gives
+// none. `accepts` tells whether a component (null for an object without any) will do.
+std::optional<std::string> referenceName(const nlohmann::json& j, CompileContext& cc,
+                          const std::function<bool(const Component*)>& accepts, const char* what);
+// The items of a list setting; `size` checks the length unless it is 0.
+std::vector<const nlohmann::json*> listItems(const nlohmann::json& j, CompileContext& cc,
+                                             size_t size = 0);
 }  // namespace detail
 
-// A button's click: { "target": OBJECT, "handler": NAME, "arg": INT (only for handlers taking one) }.
-struct HandlerBinding {
-  std::function<void()> call;
-  std::string name;  // "OBJECT.Handler", for messages and tools
-};
-
-template <>
-struct SettingReader<HandlerBinding> {
-  static std::function<HandlerBinding(InstanceContext&)> compile(const nlohmann::json& j,
-                                                                 CompileContext& cc);
-};
-
-template <>
-struct SettingReader<bool> {
-  static std::function<bool(InstanceContext&)> compile(const nlohmann::json& j, CompileContext& cc) {
-    if (!j.is_boolean()) cc.fail("expected true or false, got " + detail::typeOf(j));
-    bool v = j.get<bool>();
-    return [v](InstanceContext&) { return v; };
+#define RR_PLAIN_SETTING(T)                                                  \
+  template <>                                                                \
+  struct SettingReader<T> {                                                  \
+    static Getter<T> compile(const nlohmann::json& j, CompileContext& cc);   \
   }
-};
 
-template <>
-struct SettingReader<int32_t> {
-  static std::function<int32_t(InstanceContext&)> compile(const nlohmann::json& j,
-                                                          CompileContext& cc) {
-    if (!j.is_number_integer()) cc.fail("expected an integer, got " + detail::typeOf(j));
-    int32_t v = 0;
-    if (!detail::int32Of(j, v)) cc.fail("integer out of 32-bit range");
-    return [v](InstanceContext&) { return v; };
-  }
-};
-
-template <>
-struct SettingReader<float> {
-  static std::function<float(InstanceContext&)> compile(const nlohmann::json& j, CompileContext& cc) {
-    if (!j.is_number()) cc.fail("expected a number, got " + detail::typeOf(j));
-    float v = j.get<float>();
-    return [v](InstanceContext&) { return v; };
-  }
-};
-
-template <>
-struct SettingReader<std::string> {
-  static std::function<std::string(InstanceContext&)> compile(const nlohmann::json& j,
-                                                              CompileContext& cc) {
-    if (!j.is_string()) cc.fail("expected a string, got " + detail::typeOf(j));
-    std::string v = j.get<std::string>();
-    return [v](InstanceContext&) { return v; };
-  }
-};
-
-template <>
-struct SettingReader<Vec2> {
-  static std::function<Vec2(InstanceContext&)> compile(const nlohmann::json& j, CompileContext& cc) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-      cc.fail("expected [x, y], got " + detail::typeOf(j));
-    Vec2 v{j[0].get<float>(), j[1].get<float>()};
-    return [v](InstanceContext&) { return v; };
-  }
-};
-
-template <>
-struct SettingReader<Color> {
-  static std::function<Color(InstanceContext&)> compile(const nlohmann::json& j,
-                                                        CompileContext& cc) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) cc.fail("expected [r, g, b(, a)]");
-    for (auto& e : j)
-      if (!e.is_number()) cc.fail("colour channels must be numbers");
-    Color c{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-            j.size() == 4 ? j[3].get<float>() : 1.0f};
-    return [c](InstanceContext&) { return c; };
-  }
-};
-
+RR_PLAIN_SETTING(bool);
+RR_PLAIN_SETTING(int32_t);
+RR_PLAIN_SETTING(float);
+RR_PLAIN_SETTING(std::string);
+RR_PLAIN_SETTING(Vec2);
+RR_PLAIN_SETTING(Color);
 // A picture resource by name; null means none.
-template <>
-struct SettingReader<SpriteRef> {
-  static std::function<SpriteRef(InstanceContext&)> compile(const nlohmann::json& j,
-                                                            CompileContext& cc) {
-    if (j.is_null()) return [](InstanceContext&) { return SpriteRef{}; };
-    if (!j.is_string()) cc.fail("expected a picture name, got " + detail::typeOf(j));
-    SpriteRef s = detail::picture(j.get<std::string>(), cc);
-    return [s](InstanceContext&) { return s; };
-  }
-};
-
+RR_PLAIN_SETTING(std::shared_ptr<Sprite>);
 // The texture of a picture resource (a readable texture setting).
-template <>
-struct SettingReader<std::shared_ptr<Texture>> {
-  static std::function<std::shared_ptr<Texture>(InstanceContext&)> compile(const nlohmann::json& j,
-                                                                           CompileContext& cc) {
-    if (j.is_null()) return [](InstanceContext&) { return std::shared_ptr<Texture>{}; };
-    if (!j.is_string()) cc.fail("expected a picture name, got " + detail::typeOf(j));
-    auto t = detail::picture(j.get<std::string>(), cc)->texture;
-    return [t](InstanceContext&) { return t; };
-  }
-};
+RR_PLAIN_SETTING(std::shared_ptr<Texture>);
+// A sound resource by name; null means none.
+RR_PLAIN_SETTING(std::shared_ptr<const AudioClip>);
+// A template by name; null means none.
+RR_PLAIN_SETTING(const Template*);
+// A button's click: { "target": OBJECT, "handler": NAME, "arg": INT (only for handlers taking one) }.
+RR_PLAIN_SETTING(HandlerBinding);
+// One binding as above, or a list of them, called in order.
+RR_PLAIN_SETTING(std::vector<HandlerBinding>);
 
-template <>
-struct SettingReader<AudioClipRef> {
-  static std::function<AudioClipRef(InstanceContext&)> compile(const nlohmann::json& j,
-                                                               CompileContext& cc) {
-    if (j.is_null()) return [](InstanceContext&) { return AudioClipRef{}; };
-    if (!j.is_string()) cc.fail("expected a sound name, got " + detail::typeOf(j));
-    AudioClipRef s = detail::sound(j.get<std::string>(), cc);
-    return [s](InstanceContext&) { return s; };
-  }
-};
-
-// A template by name.
-template <>
-struct SettingReader<const Template*> {
-  static std::function<const Template*(InstanceContext&)> compile(const nlohmann::json& j,
-                                                                  CompileContext& cc) {
-    if (j.is_null()) return [](InstanceContext&) { return static_cast<const Template*>(nullptr); };
-    if (!j.is_string()) cc.fail("expected a template name, got " + detail::typeOf(j));
-    const Template* t = cc.findTemplate(j.get<std::string>());
-    return [t](InstanceContext&) { return t; };
-  }
-};
+#undef RR_PLAIN_SETTING
 
 // An object of the same file, by name; null means none.
 template <>
-struct SettingReader<SceneObject*> {
-  static std::function<SceneObject*(InstanceContext&)> compile(const nlohmann::json& j,
-                                                               CompileContext& cc) {
-    if (j.is_null()) return [](InstanceContext&) { return static_cast<SceneObject*>(nullptr); };
-    if (!j.is_string()) cc.fail("expected an object name, got " + detail::typeOf(j));
-    std::string n = j.get<std::string>();
-    detail::checkReference(n, cc, [](const Component*) { return true; }, "object");
-    return [n](InstanceContext& ic) { return ic.byName.at(n); };
+struct SettingReader<ObjectRef> {
+  static Getter<ObjectRef> compile(const nlohmann::json& j, CompileContext& cc) {
+    auto n = detail::referenceName(j, cc, [](const Component*) { return true; }, "object");
+    if (!n) return [](InstanceContext&) { return ObjectRef{}; };
+    return [n = *n](InstanceContext& ic) { return ObjectRef(ic.byName.at(n)); };
   }
 };
 
 // A component or behaviour of class T on an object of the same file, by the object's name.
 template <class T>
   requires std::is_base_of_v<Component, T>
-struct SettingReader<T*> {
-  static std::function<T*(InstanceContext&)> compile(const nlohmann::json& j, CompileContext& cc) {
-    if (j.is_null()) return [](InstanceContext&) { return static_cast<T*>(nullptr); };
-    if (!j.is_string()) cc.fail("expected an object name, got " + detail::typeOf(j));
-    std::string n = j.get<std::string>();
-    detail::checkReference(
-        n, cc, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+struct SettingReader<Ref<T>> {
+  static Getter<Ref<T>> compile(const nlohmann::json& j, CompileContext& cc) {
+    auto n = detail::referenceName(
+        j, cc, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
         "component of the right kind");
-    return [n](InstanceContext& ic) { return ic.byName.at(n)->getComponent<T>(); };
+    if (!n) return [](InstanceContext&) { return Ref<T>{}; };
+    return [n = *n](InstanceContext& ic) { return Ref<T>(ic.byName.at(n)->template getComponent<T>()); };
   }
 };
 
 template <class T>
 struct SettingReader<std::vector<T>> {
-  static std::function<std::vector<T>(InstanceContext&)> compile(const nlohmann::json& j,
-                                                                 CompileContext& cc) {
-    if (!j.is_array()) cc.fail("expected a list, got " + detail::typeOf(j));
-    std::vector<std::function<T(InstanceContext&)>> items;
-    for (auto& e : j) items.push_back(SettingReader<T>::compile(e, cc));
+  static Getter<std::vector<T>> compile(const nlohmann::json& j, CompileContext& cc) {
+    std::vector<Getter<T>> items;
+    for (const nlohmann::json* e : detail::listItems(j, cc)) items.push_back(SettingReader<T>::compile(*e, cc));
     return [items](InstanceContext& ic) {
       std::vector<T> out;
       out.reserve(items.size());
@@ -346,12 +276,9 @@ struct SettingReader<std::vector<T>> {
 
 template <class T, size_t N>
 struct SettingReader<std::array<T, N>> {
-  static std::function<std::array<T, N>(InstanceContext&)> compile(const nlohmann::json& j,
-                                                                   CompileContext& cc) {
-    if (!j.is_array() || j.size() != N)
-      cc.fail("expected a list of " + std::to_string(N) + ", got " + detail::typeOf(j));
-    std::vector<std::function<T(InstanceContext&)>> items;
-    for (auto& e : j) items.push_back(SettingReader<T>::compile(e, cc));
+  static Getter<std::array<T, N>> compile(const nlohmann::json& j, CompileContext& cc) {
+    std::vector<Getter<T>> items;
+    for (const nlohmann::json* e : detail::listItems(j, cc, N)) items.push_back(SettingReader<T>::compile(*e, cc));
     return [items](InstanceContext& ic) {
       std::array<T, N> out{};
       for (size_t i = 0; i < N; ++i) out[i] = items[i](ic);

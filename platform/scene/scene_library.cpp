@@ -4,7 +4,11 @@
 #include <set>
 #include <sstream>
 
-#include "platform/engine.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/core/resource_name.h"
+#include "platform/scene/scene_overrides.h"
+#include "platform/scene/world.h"
 
 namespace rr {
 
@@ -22,6 +26,13 @@ nlohmann::json readJson(const std::filesystem::path& file, const std::string& sh
   }
 }
 
+// Base scenes sit in a folder of their own under scenes/: their names are never playable scenes.
+constexpr const char* kBasesFolder = "bases";
+
+std::string baseShown(const std::string& name) {
+  return "assets/scenes/" + std::string(kBasesFolder) + "/" + name + ".json";
+}
+
 Vec3 readVec3(const nlohmann::json& j, CompileContext& cc) {
   if (!j.is_array() || (j.size() != 2 && j.size() != 3)) cc.fail("expected [x, y] or [x, y, z]");
   for (auto& e : j)
@@ -31,20 +42,14 @@ Vec3 readVec3(const nlohmann::json& j, CompileContext& cc) {
 
 }  // namespace
 
-SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assetsDir)
-    : engine_(engine), dir_(std::move(assetsDir)) {}
+SceneLibrary::SceneLibrary(const Registry& registry, World& world, SceneResources& resources,
+                           std::filesystem::path assetsDir)
+    : registry_(registry), world_(world), resources_(resources), dir_(std::move(assetsDir)) {}
 
 SceneLibrary::~SceneLibrary() = default;
 
-bool SceneLibrary::validName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-  return true;
-}
-
 bool SceneLibrary::hasScene(const std::string& name) const {
-  return validName(name) && std::filesystem::is_regular_file(dir_ / "scenes" / (name + ".json"));
+  return isResourceName(name) && std::filesystem::is_regular_file(dir_ / "scenes" / (name + ".json"));
 }
 
 void SceneLibrary::collectNames(const nlohmann::json& j, CompileContext& cc) {
@@ -61,7 +66,7 @@ void SceneLibrary::collectNames(const nlohmann::json& j, CompileContext& cc) {
     for (auto& c : j["components"]) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         cc.fail("every component needs a \"type\"");
-      const ComponentInfo* info = engine_.registry().find(c["type"]);
+      const ComponentInfo* info = registry_.find(c["type"]);
       if (!info) cc.fail("unknown component type \"" + c["type"].get<std::string>() + "\"");
       infos.push_back(info);
     }
@@ -109,7 +114,7 @@ ObjectRecipe SceneLibrary::compileObject(const nlohmann::json& j, CompileContext
   if (j.contains("components")) {
     for (auto& c : j["components"]) {
       ObjectRecipe::ComponentRecipe cr;
-      cr.info = engine_.registry().find(c["type"]);
+      cr.info = registry_.find(c["type"]);
       for (auto& [k, v] : c.items()) {
         if (k == "type") continue;
         cc.object = r.name;
@@ -121,7 +126,7 @@ ObjectRecipe SceneLibrary::compileObject(const nlohmann::json& j, CompileContext
       if (cr.info->validate) {
         cc.object = r.name;
         cc.field.clear();
-        cr.info->validate(c, cc);
+        cr.info->validate(SettingsView(c), cc);
       }
       r.components.push_back(std::move(cr));
     }
@@ -135,13 +140,28 @@ const std::vector<ObjectRecipe>& SceneLibrary::scene(const std::string& name) {
   auto it = scenes_.find(name);
   if (it != scenes_.end()) return it->second;
   std::string shown = "assets/scenes/" + name + ".json";
-  if (!validName(name)) throw SceneError("\"" + name + "\": not a valid scene name");
+  if (!isResourceName(name)) throw SceneError("\"" + name + "\": not a valid scene name");
   if (!hasScene(name)) throw SceneError(shown + ": no such scene");
   nlohmann::json j = readJson(dir_ / "scenes" / (name + ".json"), shown);
+  CompileContext cc = newContext(shown);
+  if (namesBaseScene(j)) {
+    const std::string base = baseSceneName(j, cc);
+    nlohmann::json merged = readBase(base, cc);
+    applySceneOverrides(merged, j, base, cc);
+    j = std::move(merged);
+  }
+  return scenes_[name] = compileScene(j, cc);
+}
+
+CompileContext SceneLibrary::newContext(const std::string& shown) {
   CompileContext cc;
   cc.file = shown;
-  cc.engine = &engine_;
+  cc.resources = &resources_;
   cc.findTemplate = [this](const std::string& t) { return &templ(t); };
+  return cc;
+}
+
+std::vector<ObjectRecipe> SceneLibrary::compileScene(const nlohmann::json& j, CompileContext& cc) {
   if (!j.is_object()) cc.fail("a scene file must be a JSON object");
   for (auto& [k, v] : j.items())
     if (k != "objects") {
@@ -152,7 +172,22 @@ const std::vector<ObjectRecipe>& SceneLibrary::scene(const std::string& name) {
   for (auto& o : j["objects"]) collectNames(o, cc);
   std::vector<ObjectRecipe> recipes;
   for (auto& o : j["objects"]) recipes.push_back(compileObject(o, cc));
-  return scenes_[name] = std::move(recipes);
+  return recipes;
+}
+
+nlohmann::json SceneLibrary::readBase(const std::string& name, CompileContext& cc) {
+  const std::string shown = baseShown(name);
+  const auto file = dir_ / "scenes" / kBasesFolder / (name + ".json");
+  if (!isResourceName(name) || !std::filesystem::is_regular_file(file)) {
+    cc.field = "base";
+    cc.fail("no base scene named \"" + name + "\" (" + shown + ")");
+  }
+  nlohmann::json j = readJson(file, shown);
+  // Checked on its own first, so that a fault of the base names the base's file.
+  CompileContext bc = newContext(shown);
+  refuseChainedBase(j, bc);
+  compileScene(j, bc);
+  return j;
 }
 
 const Template& SceneLibrary::templ(const std::string& name) {
@@ -160,7 +195,7 @@ const Template& SceneLibrary::templ(const std::string& name) {
   if (it != templates_.end()) return *it->second;
   std::string shown = "assets/templates/" + name + ".json";
   auto file = dir_ / "templates" / (name + ".json");
-  if (!validName(name) || !std::filesystem::is_regular_file(file))
+  if (!isResourceName(name) || !std::filesystem::is_regular_file(file))
     throw SceneError("no template named \"" + name + "\" (" + shown + ")");
   // Entered before compiling, so a template may name itself (a shooter copying its own kind).
   auto& slot = templates_[name];
@@ -170,7 +205,7 @@ const Template& SceneLibrary::templ(const std::string& name) {
     nlohmann::json j = readJson(file, shown);
     CompileContext cc;
     cc.file = shown;
-    cc.engine = &engine_;
+    cc.resources = &resources_;
     cc.findTemplate = [this](const std::string& t) { return &templ(t); };
     collectNames(j, cc);
     templates_[name]->root_ = compileObject(j, cc);
@@ -193,14 +228,20 @@ void SceneLibrary::checkAll() {
         templ(name);
     }
   }
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(dir_ / "scenes" / kBasesFolder, ec)) {
+    if (e.path().extension() != ".json") continue;
+    const std::string name = e.path().stem().string();
+    CompileContext cc = newContext(baseShown(name));
+    readBase(name, cc);
+  }
 }
 
 std::vector<SceneObject*> SceneLibrary::build(const std::vector<ObjectRecipe>& recipes,
                                               Scene* scene, bool fromSceneFile,
                                               std::vector<SceneObject*>& all) {
-  World& world = engine_.world();
+  World& world = world_;
   InstanceContext ic;
-  ic.engine = &engine_;
   struct Pending {
     Component* component;
     const std::vector<Setter>* setters;

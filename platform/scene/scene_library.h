@@ -9,6 +9,21 @@
 //           "children": [ OBJECT, ... ] }
 // Only "name" is required. References to objects, components and behaviours name an object of
 // the same file; pictures, sounds and templates are named by resource.
+//
+// A scene file may instead name a base scene and replace some of its values:
+//   { "base": "BASE", "overrides": [ CHANGE, ... ] }
+// BASE is the file assets/scenes/bases/BASE.json, a whole scene file that is never a scene of its
+// own and names no base itself (bases do not chain).
+// CHANGE: { "name": "...", "tag": ..., "active": ..., "position": ..., "scale": ...,
+//           "rotation": ..., "keep": ...,
+//           "components": [ { "type": "ClassName", "SETTING": value, ... }, ... ] }
+// "name" finds the object anywhere in the base's tree; each component is found by its type, which
+// must be unique on that object. A value replaces the base's value whole (a list or a click is not
+// merged item by item). Only values the base sets can be replaced: nothing is added or removed.
+// The base is compiled on its own first, so that its faults name its file; the merged scene is
+// then compiled like any other, its faults naming the overriding file. An unknown base, an object,
+// component or setting the base lacks, a name given twice, and a change, component entry or list
+// of overrides that names nothing of the base are refused.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +31,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/scene/registry.h"
 
@@ -54,7 +71,8 @@ class Template {
 
 class SceneLibrary {
  public:
-  SceneLibrary(Engine& engine, std::filesystem::path assetsDir);
+  SceneLibrary(const Registry& registry, World& world, SceneResources& resources,
+               std::filesystem::path assetsDir);
   ~SceneLibrary();
 
   bool hasScene(const std::string& name) const;
@@ -68,14 +86,18 @@ class SceneLibrary {
   // Hooks are not run; the world makes them live.
   std::vector<SceneObject*> build(const std::vector<ObjectRecipe>& recipes, Scene* scene,
                                   bool fromSceneFile, std::vector<SceneObject*>& all);
-  // Object names of scene files, for the dump.
 
  private:
+  CompileContext newContext(const std::string& shown);
+  std::vector<ObjectRecipe> compileScene(const nlohmann::json& j, CompileContext& cc);
+  // The JSON of base scene `name`, compiled on its own first; a missing base fails through `cc`.
+  nlohmann::json readBase(const std::string& name, CompileContext& cc);
   ObjectRecipe compileObject(const nlohmann::json& j, CompileContext& cc);
   void collectNames(const nlohmann::json& j, CompileContext& cc);
-  static bool validName(const std::string& name);
 
-  Engine& engine_;
+  const Registry& registry_;
+  World& world_;
+  SceneResources& resources_;
   std::filesystem::path dir_;
   std::map<std::string, std::vector<ObjectRecipe>> scenes_;
   std::map<std::string, std::unique_ptr<Template>> templates_;

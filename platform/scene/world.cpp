@@ -1,8 +1,10 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/engine.h"
+#include "platform/core/log.h"
+#include "platform/scene/context.h"
 #include "platform/scene/scene_library.h"
 
 namespace rr {
@@ -30,7 +32,7 @@ std::vector<Behaviour*> behavioursOf(const SceneObject& o) {
 }
 }  // namespace
 
-World::World(Engine& engine) : engine_(engine) {
+World::World(Context& context) : context_(context) {
   keptScene_ = std::make_unique<Scene>();
   keptScene_->name_ = "DontDestroyOnLoad";
   keptScene_->handle_ = -1;
@@ -43,7 +45,7 @@ World::~World() {
 }
 
 SceneObject& World::newObject(std::string name, Scene* scene) {
-  auto o = std::make_unique<SceneObject>(engine_, nextId_++, std::move(name));
+  auto o = std::make_unique<SceneObject>(context_, nextId_++, std::move(name));
   o->scene_ = scene;
   SceneObject& ref = *o;
   byId_[ref.id_] = &ref;
@@ -189,7 +191,7 @@ int World::countWithTag(std::string_view tag) const {
 
 bool World::loadSceneAdditive(const std::string& name) {
   if (!library_ || !library_->hasScene(name)) {
-    engine_.log().write("No scene named \"" + name + "\"");
+    context_.log().write("No scene named \"" + name + "\"");
     return false;
   }
   if (std::find(pendingLoads_.begin(), pendingLoads_.end(), name) == pendingLoads_.end())

@@ -14,7 +14,7 @@
 
 namespace rr {
 
-class Engine;
+class Context;
 class Template;
 class SceneLibrary;
 
@@ -42,7 +42,7 @@ class World {
  public:
   using SceneLoadedHandler = std::function<void(Scene&, LoadMode)>;
 
-  explicit World(Engine& engine);
+  explicit World(Context& context);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -110,7 +110,7 @@ class World {
   void destroyNow(SceneObject& o);
   void flushDestroys();
 
-  Engine& engine_;
+  Context& context_;
   SceneLibrary* library_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unordered_map<uint64_t, SceneObject*> byId_;

@@ -2,7 +2,7 @@
 // engine in step 4 of the frame. A routine belongs to an object and ends with it.
 //
 //   Routine LoadPhoto() { co_await WaitSeconds{1.0f}; ... }
-//   engine().routines().start(object(), LoadPhoto());
+//   context().routines().start(object(), LoadPhoto());
 #pragma once
 
 #include <cmath>

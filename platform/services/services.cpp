@@ -7,7 +7,8 @@
 
 #include "platform/core/base64.h"
 #include "platform/core/local_time.h"
-#include "platform/engine.h"
+#include "platform/core/random.h"
+#include "platform/devices.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/utsname.h>
@@ -38,13 +39,14 @@ bool isWithin(const fs::path& inner, const fs::path& outer) {
 
 }  // namespace
 
-Services::Services(Engine& engine)
-    : engine_(engine), permissions_(std::make_unique<DesktopPermissions>()) {}
+Services::Services(const VideoDevice& video, const Clock& clock, Random& random)
+    : video_(video), frameClock_(clock), random_(random),
+      permissions_(std::make_unique<DesktopPermissions>()) {}
 
-int Services::screenWidth() const { return engine_.video().screenWidth(); }
-int Services::screenHeight() const { return engine_.video().screenHeight(); }
-float Services::deltaTime() const { return static_cast<float>(engine_.clock().deltaSeconds()); }
-int Services::randomRange(int a, int b) { return engine_.random().range(a, b); }
+int Services::screenWidth() const { return video_.screenWidth(); }
+int Services::screenHeight() const { return video_.screenHeight(); }
+float Services::deltaTime() const { return static_cast<float>(frameClock_.deltaSeconds()); }
+int Services::randomRange(int a, int b) { return random_.range(a, b); }
 
 std::optional<fs::path> Services::dataFile(std::string_view name) const {
   if (dataPath_.empty() || name.empty() || name.find('\0') != std::string_view::npos)

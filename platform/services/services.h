@@ -16,7 +16,9 @@
 
 namespace rr {
 
-class Engine;
+class VideoDevice;
+class Clock;
+class Random;
 
 struct LocalDateTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -32,7 +34,8 @@ class Permissions {
 
 class Services {
  public:
-  explicit Services(Engine& engine);
+  // Screen size, frame time and random integers come from the devices and the run's generator.
+  Services(const VideoDevice& video, const Clock& clock, Random& random);
 
   void setTargetFrameRate(int fps) { targetFps_ = fps; }
   int targetFrameRate() const { return targetFps_; }
@@ -80,7 +83,9 @@ class Services {
   std::vector<std::string> takeCaptureRequests() { return std::exchange(captures_, {}); }
 
  private:
-  Engine& engine_;
+  const VideoDevice& video_;
+  const Clock& frameClock_;
+  Random& random_;
   int targetFps_ = 0;  // the engine sets the game's rate
   int vsync_ = 0;
   bool quit_ = false;

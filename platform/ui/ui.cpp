@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
+#include "platform/services/services.h"
 
 namespace rr {
 
@@ -88,7 +90,7 @@ void Slider::setValue(float v) {
 
 SceneObject* EventSystem::currentSelected() const {
   if (selected_ == 0) return nullptr;
-  return engine().world().byId(selected_);
+  return context().world().byId(selected_);
 }
 
 void EventSystem::setSelected(SceneObject* o) { selected_ = o ? o->id() : 0; }
@@ -114,7 +116,7 @@ Canvas* canvasOf(const SceneObject& o) {
 float scaleFactor(const SceneObject& o) {
   const Canvas* c = canvasOf(o);
   if (!c || !(c->referenceSize.x > 0)) return 0.0f;
-  return static_cast<float>(c->engine().video().screenWidth()) / c->referenceSize.x;
+  return static_cast<float>(c->context().services().screenWidth()) / c->referenceSize.x;
 }
 
 RectF canvasRect(const RectTransform& rt) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/draw/sprite.h"
+#include "platform/scene/handler.h"
 #include "platform/scene/object.h"
 
 namespace rr {
@@ -67,8 +68,8 @@ class Image : public Component {
 class Button : public Component {
  public:
   bool interactable = true;
-  std::function<void()> onClick;
-  std::string handlerName;  // for messages and tools
+  // Called in order on a click.
+  std::vector<HandlerBinding> onClick;
 };
 
 class Slider : public Component {

@@ -74,7 +74,7 @@ PlayerRig::PlayerRig(TestGameOptions options) : game(std::move(options)) {
   roachObject->addComponent<SpriteRenderer>();
   roachObject->addComponent<BoxCollider>().setSize({36, 48});
   roach = &roachObject->addComponent<CockroachScript>();
-  button.onClick = [r = roach] { r->OnButtonJoystickPressed(); };
+  button.onClick = {HandlerBinding::to(*roach, &CockroachScript::OnButtonJoystickPressed)};
 
   SceneObject& damageObject = world.createObject("RENDERER_UI_DAMGE");
   damageOverlay = &damageObject.addComponent<SpriteRenderer>();

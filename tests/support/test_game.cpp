@@ -75,15 +75,13 @@ TestGame::TestGame(TestGameOptions options) {
   config.echoLog = false;
   config.frameRate = gameFacts().frameRate;
   config.referenceSize = gameFacts().referenceSize;
-  // The log exists only once the engine does; the offscreen video gets it afterwards.
-  devices.video = std::make_unique<NullVideo>(options.screenWidth, options.screenHeight);
+  deviceLog_.setEcho(false);
+  if (options.draw)
+    devices.video = makeOffscreenVideo(options.screenWidth, options.screenHeight, deviceLog_, true,
+                                       gameAssets() / gameFacts().labelFont);
+  else
+    devices.video = std::make_unique<NullVideo>(options.screenWidth, options.screenHeight);
   engine_ = std::make_unique<Engine>(std::move(config), std::move(devices));
-  if (options.draw) {
-    // Swapped in after construction so the device can log through the engine.
-    engine_->replaceVideo(makeOffscreenVideo(options.screenWidth, options.screenHeight,
-                                             engine_->log(), true,
-                                             gameAssets() / gameFacts().labelFont));
-  }
   auto perms = std::make_unique<FakePermissions>();
   permissions_ = perms.get();
   engine_->services().setPermissions(std::move(perms));

@@ -82,6 +82,8 @@ class TestGame {
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
+  // The offscreen video logs here: it is made before the engine, and outlives it.
+  Log deviceLog_;
   std::unique_ptr<Engine> engine_;
   SimulatedAudio* audio_ = nullptr;
   ProgrammableInput* input_ = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/draw/scene_renderer.h"
+#include "platform/render/scene_renderer.h"
 
 #include <algorithm>
 

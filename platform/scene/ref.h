@@ -1,0 +1,79 @@
+// References that may outlive the frame they were made in: a setting naming another object, a
+// controller handed to a copy, a kept object's link into a scene. A reference holds the object's
+// id and reads as none once that object is gone, so it never reaches freed memory.
+//
+//   Ref<MainGameScript> SCRIPT_MAIN_GAME;
+//   if (MainGameScript* main = SCRIPT_MAIN_GAME.get()) main->addScore(5);
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/scene/context.h"
+#include "platform/scene/object.h"
+#include "platform/scene/world.h"
+
+namespace rr {
+
+// A component or behaviour of class T on some object.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  // To a component attached to an object; null gives none.
+  Ref(T* component) {
+    if (!component) return;
+    const SceneObject& o = component->object();
+    const auto& list = o.components();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].get() == component) {
+        world_ = &o.context().world();
+        id_ = o.id();
+        index_ = i;
+        return;
+      }
+  }
+
+  // The component, or null once its object is gone.
+  T* get() const {
+    if (!world_) return nullptr;
+    SceneObject* o = world_->byId(id_);
+    // Components are never taken off an object, so the index found at the start still holds.
+    return o ? static_cast<T*>(o->components()[index_].get()) : nullptr;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  // The id of the object it names (0 for none), whether or not the object is still there.
+  uint64_t objectId() const { return id_; }
+
+ private:
+  World* world_ = nullptr;
+  uint64_t id_ = 0;
+  size_t index_ = 0;
+};
+
+// An object.
+template <>
+class Ref<SceneObject> {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(SceneObject* object) {
+    if (!object) return;
+    world_ = &object->context().world();
+    id_ = object->id();
+  }
+  SceneObject* get() const { return world_ ? world_->byId(id_) : nullptr; }
+  SceneObject* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  uint64_t objectId() const { return id_; }
+
+ private:
+  World* world_ = nullptr;
+  uint64_t id_ = 0;
+};
+
+using ObjectRef = Ref<SceneObject>;
+
+}  // namespace rr
