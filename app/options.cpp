@@ -11,6 +11,8 @@ Drag the cockroach over the hidden picture; uncover 90 % to clear the stage.
 
 Options:
   --headless          run without a window: virtual clock, no sound device, scripted input
+  --assets DIR        folder of the game's assets (default: "assets" beside the executable,
+                      else ../share/roach-reveal from the executable's folder)
   --data-dir DIR      folder of the saved settings (default: the per-user save folder)
   --scene NAME        first scene (default "Intro")
   --frames N          stop after N frames
@@ -60,6 +62,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--assets") {
+      o.assetsDir = value();
     } else if (a == "--data-dir") {
       o.dataDir = value();
     } else if (a == "--scene") {

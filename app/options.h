@@ -11,12 +11,13 @@ namespace rr {
 
 struct Options {
   bool headless = false;
+  std::string assetsDir;  // empty: beside the executable, or in the installed tree
   std::string dataDir;
   std::string scene = "Intro";
   std::optional<int64_t> frames;
   std::optional<uint64_t> seed;
-  int width = 720;
-  int height = 1280;
+  int width = 0;  // with sizeGiven; otherwise the game's reference size
+  int height = 0;
   bool sizeGiven = false;
   std::vector<std::pair<std::string, std::string>> settings;  // KEY, VALUE as written
   std::string inputFile;

@@ -60,7 +60,7 @@ class BusyPlayScreen {
       return false;
     }
     DrawList list;
-    buildDrawList(game_->world(), 720, 1280, list);
+    buildDrawList(game_->world(), 720, 1280, list, game_->engine().config().referenceSize);
     state.counters["items"] = static_cast<double>(list.items.size());
     return true;
   }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <variant>
 
+#include "game/game_facts.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/core/log.h"
 #include "platform/render/scene_renderer.h"
@@ -41,7 +42,8 @@ class RevealBench {
     rig_->roach->intMaxTarget = INT32_MAX;
     if (upload_ != Upload::None) {
       log_.setEcho(false);
-      video_ = makeOffscreenVideo(kScreenW, kScreenH, log_, true);
+      video_ = makeOffscreenVideo(kScreenW, kScreenH, log_, true,
+                                  test::gameAssets() / gameFacts().labelFont);
       list_ = maskedPicture();
       video_->render(list_);
     }
@@ -78,7 +80,8 @@ class RevealBench {
   // The play field's draw list cut down to the hidden picture under its mask.
   DrawList maskedPicture() {
     DrawList all;
-    buildDrawList(rig_->game.world(), kScreenW, kScreenH, all);
+    buildDrawList(rig_->game.world(), kScreenW, kScreenH, all,
+                  rig_->game.engine().config().referenceSize);
     DrawList out;
     out.screenWidth = all.screenWidth;
     out.screenHeight = all.screenHeight;

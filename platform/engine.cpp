@@ -31,6 +31,8 @@ class EngineResources final : public SceneResources {
 
 Engine::Engine(EngineConfig config, Devices devices)
     : config_(std::move(config)), devices_(std::move(devices)), random_(config_.seed) {
+  if (config_.frameRate <= 0 || !(config_.referenceSize.x > 0) || !(config_.referenceSize.y > 0))
+    throw std::invalid_argument("The engine needs a positive frame rate and reference size");
   log_.setEcho(config_.echoLog);
   std::error_code ec;
   std::filesystem::create_directories(config_.dataDir, ec);
@@ -41,6 +43,7 @@ Engine::Engine(EngineConfig config, Devices devices)
   store_ = SettingsStore::open(config_.dataDir / "settings.db", log_);
   services_ = std::make_unique<Services>(*devices_.video, *devices_.clock, random_);
   services_->setDataPath(config_.dataDir);
+  services_->setTargetFrameRate(config_.frameRate);
   audio_ = std::make_unique<Audio>(*devices_.audio, config_.assetsDir / "sounds", log_);
   pictures_ = std::make_unique<Pictures>(*devices_.images, config_.assetsDir / "pictures", log_);
   world_ = std::make_unique<World>(*this);
@@ -83,7 +86,7 @@ void Engine::drawAndCapture() {
   if (!captures.empty()) video.requestFrame();
   if (!video.wantsFrame()) return;
   DrawList list;
-  buildDrawList(*world_, video.screenWidth(), video.screenHeight(), list);
+  buildDrawList(*world_, video.screenWidth(), video.screenHeight(), list, config_.referenceSize);
   video.render(list);
   for (const std::string& name : captures) {
     auto path = services_->dataFile(name);
@@ -103,7 +106,8 @@ void Engine::drawAndCapture() {
 
 void Engine::drawNow() {
   DrawList list;
-  buildDrawList(*world_, devices_.video->screenWidth(), devices_.video->screenHeight(), list);
+  buildDrawList(*world_, devices_.video->screenWidth(), devices_.video->screenHeight(), list,
+                config_.referenceSize);
   devices_.video->requestFrame();
   devices_.video->render(list);
 }

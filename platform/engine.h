@@ -9,7 +9,7 @@
 //   4. routines whose wait is over
 //   5. end of frame: destroys, scene loads with their notifications, scene unloads
 //   6. draw, screen captures, present
-//   7. wait for the next 1/40 s (the headless clock advances exactly 1/40 s)
+//   7. wait for the next frame time (the headless clock advances exactly one frame period)
 #pragma once
 
 #include <filesystem>
@@ -48,6 +48,10 @@ struct EngineConfig {
   std::filesystem::path dataDir;
   uint64_t seed = 1;
   bool echoLog = true;
+  // The game's own: frames per second (the frame rate until the game sets one) and the field
+  // units that the screen spans. Both must be positive.
+  int frameRate = 0;
+  Vec2 referenceSize;
 };
 
 class Engine final : public Context {

@@ -246,7 +246,7 @@ TEST_F(SceneMaskTest, MaskedRenderersReferenceTheFirstActiveMask) {
   addHidden();
   picture("plain", sprite(solid(10, 10, {1, 1, 1, 1})), {0, 0, 0});
   DrawList list;
-  buildDrawList(game.world(), 72, 128, list);
+  buildDrawList(game.world(), 72, 128, list, game.engine().config().referenceSize);
   ASSERT_EQ(list.masks.size(), 2u);
   EXPECT_FLOAT_EQ(list.masks[0].cutoff, 0.25f);
   ASSERT_EQ(list.items.size(), 2u);
@@ -321,7 +321,7 @@ TEST_F(CanvasDrawTest, LabelIsKeyedByItsObjectAndSizedByTheCanvasScale) {
   text.fontSize = 60;
   text.align = 0;
   DrawList list;
-  buildDrawList(game.world(), 72, 128, list);
+  buildDrawList(game.world(), 72, 128, list, game.engine().config().referenceSize);
   ASSERT_EQ(list.items.size(), 1u);
   const auto& d = std::get<DrawText>(list.items[0]);
   EXPECT_EQ(d.key, label.id());
@@ -356,7 +356,7 @@ TEST_F(CanvasDrawTest, InactiveBranchesAreSkipped) {
   inner.addComponent<Image>().setSprite(sprite(solid(4, 4, {1, 0, 0, 1})));
   panel.setActive(false);
   DrawList list;
-  buildDrawList(game.world(), 72, 128, list);
+  buildDrawList(game.world(), 72, 128, list, game.engine().config().referenceSize);
   EXPECT_TRUE(list.items.empty());
 }
 

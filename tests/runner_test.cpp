@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/runner.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/scene/registry.h"
 #include "tests/support/run_game.h"
 #include "tests/support/test_game.h"
 
@@ -17,7 +19,7 @@ using test::RunResult;
 
 // Runs the game binary with the arguments, over the given assets folder.
 RunResult runGame(const std::string& args, const std::filesystem::path& assets) {
-  return test::runGame("RR_ASSETS='" + assets.string() + "' SDL_AUDIODRIVER=dummy", args);
+  return test::runGame("SDL_AUDIODRIVER=dummy", "--assets '" + assets.string() + "' " + args);
 }
 
 std::filesystem::path fixture() { return std::filesystem::path(RR_SOURCE_DIR) / "tests/fixtures/runner"; }
@@ -160,10 +162,46 @@ TEST(RunnerWindow, SizeOptionSizesTheWindow) {
   EXPECT_EQ(standard.height, WindowOptions{}.height);
 }
 
+// Only files that cannot be loaded and script lines are the user's input to fix (status 2); any
+// other failure of a run is the game's trouble (status 1).
+TEST(RunnerExitStatus, OnlyLoadAndScriptErrorsAreStatusTwo) {
+  struct Case {
+    const char* name;
+    std::exception_ptr error;
+    int status;
+  };
+  const Case cases[] = {
+      {"SceneError", std::make_exception_ptr(SceneError("Broken.json: bad")), 2},
+      {"ScriptError", std::make_exception_ptr(ScriptError("script.txt:1: bad")), 2},
+      {"OtherRuntimeError", std::make_exception_ptr(std::runtime_error("disk full")), 1},
+      {"FilesystemError",
+       std::make_exception_ptr(std::filesystem::filesystem_error("no", std::error_code())), 1},
+      {"LogicError", std::make_exception_ptr(std::out_of_range("index")), 1},
+  };
+  for (const Case& c : cases) {
+    try {
+      std::rethrow_exception(c.error);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(exitStatusFor(e), c.status) << c.name;
+    }
+  }
+}
+
+TEST_F(Runner, AssetsFolderWithoutScenesStopsWithStatusOneAndSaysWhereItLooked) {
+  auto empty = test::freshTempDir("no-assets");
+  RunResult r = runGame(common() + "--frames 1", empty);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("No game assets found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(empty.string()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--assets DIR"), std::string::npos) << r.err;
+  std::filesystem::remove_all(empty);
+}
+
 TEST_F(Runner, HelpAndVersionAnswer) {
   RunResult h = runGame("--help", fixture());
   EXPECT_EQ(h.status, 0);
   EXPECT_NE(h.out.find("--input FILE"), std::string::npos);
+  EXPECT_NE(h.out.find("--assets DIR"), std::string::npos);
   RunResult v = runGame("--version", fixture());
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out.rfind("roach-reveal ", 0), 0u);

@@ -101,9 +101,9 @@ TEST(StageFiles, ABadOverrideStopsTheGameWithStatusTwoAndItsMessage) {
       if (o["name"] == "OBSTACLE_LOOP") o["components"][0]["ENEMY_SPAWN_TIMES"] = 30;
   });
   auto data = test::freshTempDir("stage-files");
-  test::RunResult r = test::runGame(
-      "RR_ASSETS='" + v.dir().string() + "' SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy",
-      "--headless --data-dir '" + data.string() + "' --frames 1");
+  test::RunResult r = test::runGame("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy",
+                                    "--headless --assets '" + v.dir().string() + "' --data-dir '" +
+                                        data.string() + "' --frames 1");
   std::filesystem::remove_all(data);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("assets/scenes/Stage2.json: object \"OBSTACLE_LOOP\", field "

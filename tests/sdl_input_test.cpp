@@ -135,6 +135,7 @@ class SdlInputTest : public ::testing::Test {
     host.letterbox = [this] { return box; };
     host.toggleFullscreen = [this] { ++toggles; };
     host.resumed = [this] { ++resumes; };
+    host.standstill = [this](bool waiting) { standstills.push_back(waiting); };
     source = std::make_unique<SdlInputSource>(std::move(host), log);
   }
 
@@ -152,6 +153,7 @@ class SdlInputTest : public ::testing::Test {
   Letterbox box = computeLetterbox(450, 800, 450, 800);
   int toggles = 0;
   int resumes = 0;
+  std::vector<bool> standstills;  // what the host was told of the poll's waits, in order
   int frameIndex = 0;
   Input input;
   std::unique_ptr<SdlInputSource> source;
@@ -629,6 +631,7 @@ TEST_P(Pause, AwayAndBackInOneFrameResumesOnceWithoutLosingInput) {
   EXPECT_TRUE(r.gamepad.south);
   frame();
   EXPECT_EQ(resumes, 1);
+  EXPECT_TRUE(standstills.empty());  // no wait, so the sound never stopped
 }
 
 TEST_P(Pause, PollWaitsUntilTheGameIsBack) {
@@ -645,6 +648,8 @@ TEST_P(Pause, PollWaitsUntilTheGameIsBack) {
   later.join();
   EXPECT_TRUE(wasBack);
   EXPECT_EQ(resumes, 1);
+  // The sound stands still for exactly the wait.
+  EXPECT_EQ(standstills, (std::vector<bool>{true, false}));
 }
 
 TEST_P(Pause, QuittingWhileAwayEndsTheWait) {

@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "game/game_facts.h"
 #include "platform/backends/sdl/offscreen_video.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/core/log.h"
 #include "platform/draw/draw_list.h"
+#include "tests/support/test_game.h"
 
 namespace rr {
 namespace {
@@ -68,7 +70,8 @@ class OffscreenTest : public ::testing::Test {
  protected:
   void SetUp() override { log.setEcho(false); }
   OffscreenVideo& video(int w = 100, int h = 100) {
-    video_ = std::make_unique<OffscreenVideo>(w, h, std::filesystem::path{}, log, true);
+    video_ = std::make_unique<OffscreenVideo>(w, h, test::gameAssets() / gameFacts().labelFont, log,
+                                              true);
     EXPECT_TRUE(video_->ok());
     list.screenWidth = w;
     list.screenHeight = h;

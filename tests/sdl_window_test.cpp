@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -45,7 +49,7 @@ class FrameClock : public ::testing::Test {
   std::shared_ptr<LoopPause> pause = std::make_shared<LoopPause>();
   FakeTime time;
   std::optional<RealClock> clock;
-  void SetUp() override { clock.emplace(pause, time.source()); }
+  void SetUp() override { clock.emplace(pause, 40, time.source()); }
   // One frame of the loop: the game's work, then the wait.
   double frame(uint64_t workUs = 0) {
     time.now += workUs;
@@ -136,11 +140,13 @@ class Window : public ::testing::Test {
   Environment env;
 };
 
-TEST_F(Window, IsTitledWithTheGamesNameAndResizable) {
+TEST_F(Window, IsTitledAsAskedAndResizable) {
   std::string error;
-  auto window = SdlWindow::open(WindowOptions{}, log, &error);
+  WindowOptions options;
+  options.title = "A Game";
+  auto window = SdlWindow::open(options, log, &error);
   ASSERT_TRUE(window) << error;
-  EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "Roach Reveal");
+  EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "A Game");
   Uint32 flags = SDL_GetWindowFlags(window->window());
   EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
   EXPECT_TRUE(flags & SDL_WINDOW_ALLOW_HIGHDPI);
@@ -193,6 +199,43 @@ TEST_F(Window, WithoutADisplayNoWindowOpensAndTheReasonSaysSo) {
   std::string error;
   EXPECT_FALSE(SdlWindow::open(WindowOptions{}, log, &error));
   EXPECT_EQ(error.rfind("no display", 0), 0u) << error;
+}
+
+// While the window is minimised the loop waits in the input's poll, and the sound waits with it.
+TEST_F(Window, SoundPausesWhileTheWindowIsMinimisedAndGoesOnAfter) {
+  std::string error;
+  auto devices = openSdlWindow(WindowOptions{}, log, &error);
+  ASSERT_TRUE(devices) << error;
+  auto audio = openSdlAudio(log, &error);
+  ASSERT_TRUE(audio) << error;
+  auto clip = audio->loadClip(test::gameAssets() / "sounds" / "music_title.ogg");
+  ASSERT_TRUE(clip);
+  int channel = audio->openChannel();
+  audio->play(channel, clip->handle, true, 1.0f);
+  ASSERT_EQ(Mix_Paused(channel), 0);
+
+  auto windowEvent = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  // Restores the window once the channel is seen paused (or, failing that, after a long while).
+  std::atomic<bool> pausedWhileAway{false};
+  std::thread restore([&] {
+    for (int i = 0; i < 2000 && !pausedWhileAway; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      pausedWhileAway = Mix_Paused(channel) == 1;
+    }
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+  });
+  RawInput raw;
+  devices->input->poll(0, raw);
+  restore.join();
+  EXPECT_TRUE(pausedWhileAway);
+  EXPECT_EQ(Mix_Paused(channel), 0);
+  EXPECT_TRUE(audio->isPlaying(channel));
 }
 
 // --- Whole runs of the game ------------------------------------------------------------------

@@ -10,6 +10,6 @@ class World;
 
 // Field units per screen: the camera shows `fieldSize` units centred on the origin.
 void buildDrawList(const World& world, int screenWidth, int screenHeight, DrawList& out,
-                   Vec2 fieldSize = {720, 1280});
+                   Vec2 fieldSize);
 
 }  // namespace rr

@@ -47,7 +47,7 @@ class Services {
 
   int screenWidth() const;
   int screenHeight() const;
-  // Seconds since the previous frame (exactly 1/40 headless).
+  // Seconds since the previous frame (exactly one frame period headless).
   float deltaTime() const;
   // Integer in [a, b); a == b gives a.
   int randomRange(int a, int b);
@@ -86,7 +86,7 @@ class Services {
   const VideoDevice& video_;
   const Clock& frameClock_;
   Random& random_;
-  int targetFps_ = 40;
+  int targetFps_ = 0;  // the engine sets the game's rate
   int vsync_ = 0;
   bool quit_ = false;
   std::filesystem::path dataPath_;

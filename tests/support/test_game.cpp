@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/autoplay.h"
+#include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
@@ -72,9 +73,12 @@ TestGame::TestGame(TestGameOptions options) {
   config.dataDir = dataDir_;
   config.seed = options.seed;
   config.echoLog = false;
+  config.frameRate = gameFacts().frameRate;
+  config.referenceSize = gameFacts().referenceSize;
   deviceLog_.setEcho(false);
   if (options.draw)
-    devices.video = makeOffscreenVideo(options.screenWidth, options.screenHeight, deviceLog_, true);
+    devices.video = makeOffscreenVideo(options.screenWidth, options.screenHeight, deviceLog_, true,
+                                       gameAssets() / gameFacts().labelFont);
   else
     devices.video = std::make_unique<NullVideo>(options.screenWidth, options.screenHeight);
   engine_ = std::make_unique<Engine>(std::move(config), std::move(devices));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,12 @@ namespace rr {
 
 class VirtualClock : public Clock {
  public:
-  double deltaSeconds() const override { return 1.0 / 40.0; }
+  explicit VirtualClock(int frameRate) : seconds_(1.0 / frameRate) {}
+  double deltaSeconds() const override { return seconds_; }
   void waitNextFrame(int) override {}
+
+ private:
+  double seconds_;
 };
 
 // A screen that is never drawn: runs that only need the game's logic.
@@ -79,6 +84,12 @@ class ProgrammableInput : public InputSource {
 // Reads the screen position of a named UI object's rectangle centre (for "click NAME").
 using UiLocator = std::function<std::optional<Vec2>(const std::string& name)>;
 
+// A line of the input script that is malformed or cannot act; the message is "FILE:LINE: why".
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The input script: one event a line, "FRAME COMMAND ARGS", '#' starts a comment.
 class ScriptedInput : public InputSource {
  public:
@@ -88,11 +99,12 @@ class ScriptedInput : public InputSource {
     std::string command;
     std::vector<std::string> args;
   };
-  // Throws std::runtime_error("FILE:LINE: message") on a malformed line.
+  // Throws ScriptError on a malformed line.
   static std::vector<Event> parse(const std::string& text, const std::string& fileName);
 
   // `fileName` names the script in the message of a line that cannot act.
   ScriptedInput(std::vector<Event> events, UiLocator locator, std::string fileName = {});
+  // Throws ScriptError for a click on an object that is not there.
   void poll(int frame, RawInput& raw) override;
   // Feeds a further source (e.g. the built-in player) after the script's own events.
   void setInner(std::unique_ptr<InputSource> inner) { inner_ = std::move(inner); }

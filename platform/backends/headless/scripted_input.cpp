@@ -51,7 +51,7 @@ std::vector<ScriptedInput::Event> ScriptedInput::parse(const std::string& text,
   while (std::getline(in, line)) {
     ++lineNo;
     auto fail = [&](const std::string& why) {
-      throw std::runtime_error(fileName + ":" + std::to_string(lineNo) + ": " + why);
+      throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why);
     };
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
@@ -136,7 +136,7 @@ void ScriptedInput::poll(int frame, RawInput& raw) {
     } else if (e.command == "click") {
       auto at = locate_ ? locate_(e.args[0]) : std::nullopt;
       if (!at)
-        throw std::runtime_error(
+        throw ScriptError(
             (fileName_.empty() ? "input script line " : fileName_ + ":") + std::to_string(e.line) +
             ": no active UI object named \"" + e.args[0] + "\" on frame " + std::to_string(frame));
       state_.mouseHeld = true;

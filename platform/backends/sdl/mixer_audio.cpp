@@ -49,35 +49,21 @@ MixerAudio::MixerAudio(Log& log, std::unique_ptr<SdlSubsystem> audio)
   allocated_ = Mix_AllocateChannels(kInitialChannels);
   Mix_ReserveChannels(allocated_);
   inUse_.assign(static_cast<size_t>(allocated_), false);
-  SDL_AddEventWatch(&MixerAudio::watchEvents, this);
 }
 
 MixerAudio::~MixerAudio() {
-  SDL_DelEventWatch(&MixerAudio::watchEvents, this);
   Mix_HaltChannel(-1);
   for (Mix_Chunk* c : clips_) Mix_FreeChunk(c);
   Mix_CloseAudio();
   Mix_Quit();
 }
 
-int SDLCALL MixerAudio::watchEvents(void* self, SDL_Event* e) {
-  auto* a = static_cast<MixerAudio*>(self);
-  bool before = a->minimised_ || a->background_;
-  if (e->type == SDL_WINDOWEVENT) {
-    if (e->window.event == SDL_WINDOWEVENT_MINIMIZED || e->window.event == SDL_WINDOWEVENT_HIDDEN)
-      a->minimised_ = true;
-    if (e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
-        e->window.event == SDL_WINDOWEVENT_MAXIMIZED)
-      a->minimised_ = false;
-  } else if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND) {
-    a->background_ = true;
-  } else if (e->type == SDL_APP_DIDENTERFOREGROUND) {
-    a->background_ = false;
-  }
-  bool after = a->minimised_ || a->background_;
-  if (after && !before) Mix_Pause(-1);
-  if (before && !after) Mix_Resume(-1);
-  return 0;
+void pauseMixer(bool paused) {
+  if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 std::optional<ClipInfo> MixerAudio::loadClip(const std::filesystem::path& file) {

@@ -1,7 +1,7 @@
 // Audio channels on SDL_mixer. Every channel of the game is a mixer channel of its own, all of
 // them reserved so that nothing else picks one; the mixer grows when the game opens more. Clips
-// are WAV or OGG, checked by their signature before the decoder sees them. While the window is
-// minimised or the app is in the background the channels are paused.
+// are WAV or OGG, checked by their signature before the decoder sees them. The window pauses the
+// channels while the game stands still (pauseMixer).
 #pragma once
 
 #include <SDL.h>
@@ -39,7 +39,6 @@ class MixerAudio : public AudioDevice {
 
  private:
   MixerAudio(Log& log, std::unique_ptr<SdlSubsystem> audio);
-  static int SDLCALL watchEvents(void* self, SDL_Event* e);
   bool valid(int channel) const;
 
   Log& log_;
@@ -50,8 +49,9 @@ class MixerAudio : public AudioDevice {
   int allocated_ = 0;
   std::vector<bool> inUse_;
   std::vector<Mix_Chunk*> clips_;
-  bool minimised_ = false;
-  bool background_ = false;
 };
+
+// Pauses or resumes every channel of the open mixer; does nothing while no mixer is open.
+void pauseMixer(bool paused);
 
 }  // namespace rr

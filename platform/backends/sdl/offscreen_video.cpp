@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/backends/sdl/font_file.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/core/log.h"
 
@@ -18,7 +17,7 @@ OffscreenVideo::OffscreenVideo(int width, int height, const std::filesystem::pat
               "); frames are not drawn");
     return;
   }
-  drawer_ = std::make_unique<FrameDrawer>(renderer_, findFontFile(fontFile), log);
+  drawer_ = std::make_unique<FrameDrawer>(renderer_, fontFile, log);
 }
 
 OffscreenVideo::~OffscreenVideo() {

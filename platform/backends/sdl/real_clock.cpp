@@ -17,9 +17,10 @@ RealClock::TimeSource RealClock::sdlTime() {
           [](uint32_t ms) { SDL_Delay(ms); }};
 }
 
-RealClock::RealClock(std::shared_ptr<LoopPause> pause, TimeSource time)
+RealClock::RealClock(std::shared_ptr<LoopPause> pause, int frameRate, TimeSource time)
     : pause_(std::move(pause)), time_(std::move(time)) {
   if (time_.frequency == 0) time_.frequency = 1;
+  if (frameRate > 0) delta_ = 1.0 / frameRate;
 }
 
 void RealClock::waitNextFrame(int targetFps) {

@@ -26,7 +26,8 @@ class RealClock : public Clock {
   };
   static TimeSource sdlTime();
 
-  explicit RealClock(std::shared_ptr<LoopPause> pause, TimeSource time = sdlTime());
+  // `frameRate` gives the first frame's time, before any frame has been timed.
+  RealClock(std::shared_ptr<LoopPause> pause, int frameRate, TimeSource time = sdlTime());
 
   double deltaSeconds() const override { return delta_; }
   void waitNextFrame(int targetFps) override;
@@ -40,7 +41,7 @@ class RealClock : public Clock {
   bool started_ = false;
   uint64_t deadline_ = 0;
   uint64_t frameStart_ = 0;
-  double delta_ = 1.0 / 40.0;
+  double delta_ = 0;
 };
 
 }  // namespace rr

@@ -17,9 +17,9 @@ struct WindowOptions {
   int width = 450;  // initial window size in window units
   int height = 800;
   bool fullscreen = false;
-  std::string title = "Roach Reveal";
-  // The labels' font; empty means the bundled assets/fonts/DejaVuSans.ttf, looked for under the
-  // working folder and the folders above the executable.
+  std::string title;
+  int frameRate = 0;  // frames per second of the window's clock, as the game counts them
+  // The labels' font (a TrueType file); without one, labels are not drawn.
   std::filesystem::path fontFile;
 };
 
@@ -55,6 +55,9 @@ std::unique_ptr<ImageCodec> makeSdlImageCodec();
 }  // namespace rr
 
 namespace rr {
-// The per-user folder for saves (SDL's preference folder for this game).
-std::filesystem::path defaultDataFolder();
+// The per-user folder for saves: SDL's preference folder for the organisation's application.
+std::filesystem::path defaultDataFolder(const std::string& organisation,
+                                        const std::string& application);
+// The folder of the running executable (links resolved), or empty when it cannot be told.
+std::filesystem::path executableFolder();
 }  // namespace rr

@@ -69,8 +69,12 @@ void SdlInputSource::poll(int, RawInput& raw) {
   pausedThisPoll_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
-  while (paused() && !quit_)
-    if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+  if (paused() && !quit_) {
+    if (host_.standstill) host_.standstill(true);
+    while (paused() && !quit_)
+      if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+    if (host_.standstill) host_.standstill(false);
+  }
   // Also when the pause began and ended within the events of one poll: a phone suspends the app
   // between the two, and they arrive together afterwards.
   if (pausedThisPoll_ && host_.resumed) host_.resumed();

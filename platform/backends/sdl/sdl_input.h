@@ -27,6 +27,8 @@ class SdlInputSource : public InputSource {
     std::function<Letterbox()> letterbox;     // the current mapping to screen pixels
     std::function<void()> toggleFullscreen;
     std::function<void()> resumed;            // ticking goes on after a pause
+    // The poll starts waiting (true) for the window or the app to come back, and stops (false).
+    std::function<void(bool waiting)> standstill;
   };
 
   // Sets the hints that must precede the SDL subsystems: touches do not make mouse events, and

@@ -47,7 +47,7 @@ TTF_Font* TextCache::font(int size) {
   if (!f && !warned_) {
     warned_ = true;
     log_.write(fontFile_.empty()
-                   ? std::string("Text: no font file found (assets/fonts/DejaVuSans.ttf); labels are not drawn")
+                   ? std::string("Text: no font file was given; labels are not drawn")
                    : "Text: cannot open the font " + fontFile_.string() + " (" + TTF_GetError() +
                          "); labels are not drawn");
   }

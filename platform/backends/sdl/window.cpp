@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/backends/sdl/font_file.h"
+#include "platform/backends/sdl/mixer_audio.h"
 #include "platform/backends/sdl/real_clock.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_input.h"
@@ -59,7 +59,7 @@ std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& lo
     return std::shared_ptr<SdlWindow>();
   };
   SdlInputSource::setHints();
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the clock paces frames, at 40 per second
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the clock paces frames, at the game's rate
   std::string why;
   if (!chooseVideoDrivers(&why)) return fail(why);
   std::shared_ptr<SdlWindow> w(new SdlWindow());
@@ -114,7 +114,7 @@ void SdlWindow::toggleFullscreen() {
 
 WindowVideo::WindowVideo(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontFile,
                          Log& log)
-    : window_(std::move(window)), drawer_(window_->renderer(), findFontFile(fontFile), log) {}
+    : window_(std::move(window)), drawer_(window_->renderer(), fontFile, log) {}
 
 WindowVideo::~WindowVideo() {
   if (target_) SDL_DestroyTexture(target_);
@@ -179,10 +179,12 @@ std::optional<SdlWindowDevices> openSdlWindow(const WindowOptions& options, Log&
   host.letterbox = [window] { return window->letterbox(); };
   host.toggleFullscreen = [window] { window->toggleFullscreen(); };
   host.resumed = [pause] { pause->happened = true; };
+  // While the poll waits for the window or the app to come back, the sound waits too.
+  host.standstill = [](bool waiting) { pauseMixer(waiting); };
   SdlWindowDevices devices;
   devices.video = std::make_unique<WindowVideo>(window, options.fontFile, log);
   devices.input = std::make_unique<SdlInputSource>(std::move(host), log);
-  devices.clock = std::make_unique<RealClock>(pause);
+  devices.clock = std::make_unique<RealClock>(pause, options.frameRate);
   return devices;
 }
 

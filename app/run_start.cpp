@@ -1,0 +1,177 @@
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "app/assets_folder.h"
+#include "app/autoplay.h"
+#include "app/run_stages.h"
+#include "app/runner.h"
+#include "game/game_facts.h"
+#include "game/registry.h"
+#include "platform/backends/sdl/sdl_backend.h"
+
+namespace rr {
+
+namespace {
+
+constexpr int kNoDisplayFrames = 200;  // five seconds of the title screen
+
+bool readFile(const std::string& path, std::string& out) {
+  // A folder opens as a stream that reads as empty; it is no file to read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool isInteger(const std::string& v, int32_t& out) {
+  try {
+    size_t used = 0;
+    long long n = std::stoll(v, &used);
+    if (used != v.size() || n < INT32_MIN || n > INT32_MAX) return false;
+    out = static_cast<int32_t>(n);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::filesystem::path labelFont(const Run& run) { return run.assets / gameFacts().labelFont; }
+
+}  // namespace
+
+Stop readOptions(Run& run, std::ostream& err) {
+  Options& o = run.options;
+  if (!o.sizeGiven) {
+    o.width = static_cast<int>(gameFacts().referenceSize.x);
+    o.height = static_cast<int>(gameFacts().referenceSize.y);
+  }
+  AssetsSearch search = findAssets(o.assetsDir, executableFolder(), RR_ASSETS_FROM_BIN);
+  if (search.found.empty()) {
+    err << "No game assets found (a folder with scenes/) in:";
+    for (const auto& folder : search.tried) err << " " << folder.string();
+    err << "\nGive their folder with --assets DIR.\n";
+    return 1;
+  }
+  run.assets = search.found;
+  if (!o.inputFile.empty()) {
+    std::string text;
+    if (!readFile(o.inputFile, text)) {
+      err << "Cannot read the input script " << o.inputFile << "\n";
+      return 2;
+    }
+    run.script = ScriptedInput::parse(text, o.inputFile);
+  }
+  return std::nullopt;
+}
+
+// The devices. A window when one can be opened, else the headless ones; without a
+// display the title screen still runs and shows what it would have drawn.
+Stop openDevices(Run& run, std::ostream& err) {
+  Options& o = run.options;
+  const GameFacts& facts = gameFacts();
+  std::optional<SdlWindowDevices> window;
+  if (!o.headless) {
+    std::string why;
+    WindowOptions wo = windowOptionsFor(o);
+    wo.fontFile = labelFont(run);
+    window = openSdlWindow(wo, run.bootLog, &why);
+    if (!window) {
+      err << "No window could be opened (" << why << "); running headless for a few seconds.\n";
+      o.headless = true;
+      if (!o.frames) o.frames = kNoDisplayFrames;
+      run.announceScreenshot = o.screenshotFile.empty();
+    }
+  }
+  if (o.dataDir.empty())
+    o.dataDir = defaultDataFolder(facts.organisation, facts.application).string();
+  if (run.announceScreenshot)
+    o.screenshotFile = (std::filesystem::path(o.dataDir) / "no-display.png").string();
+  run.seed = o.seed.value_or(o.headless ? 1 : static_cast<uint64_t>(std::time(nullptr)));
+
+  Devices& devices = run.devices;
+  std::unique_ptr<InputSource> pad;
+  if (o.headless) {
+    devices.clock = std::make_unique<VirtualClock>(facts.frameRate);
+    if (!o.screenshotFile.empty())
+      devices.video = makeOffscreenVideo(o.width, o.height, run.bootLog, false, labelFont(run));
+    else
+      devices.video = std::make_unique<NullVideo>(o.width, o.height);
+    auto audio = std::make_unique<SimulatedAudio>();
+    if (!o.audioEventsFile.empty() && !audio->recordEventsTo(o.audioEventsFile)) {
+      err << "Cannot write the audio events " << o.audioEventsFile << "\n";
+      return 1;
+    }
+    devices.audio = std::move(audio);
+  } else {
+    devices.clock = std::move(window->clock);
+    devices.video = std::move(window->video);
+    pad = std::move(window->input);
+    std::string why;
+    // Without a device the game runs silent; openSdlAudio has logged the one line saying so.
+    devices.audio = openSdlAudio(run.bootLog, &why);
+    if (!devices.audio) devices.audio = std::make_unique<SimulatedAudio>();
+  }
+  if (o.autoplay)
+    pad = makeAutoplay(std::move(pad), devices.video->screenWidth(),
+                       devices.video->screenHeight(), run.seed);
+  // The script's events come first; the window's devices or the built-in player feed it.
+  auto locate = [&run](const std::string& name) -> std::optional<Vec2> {
+    SceneObject* obj = run.engine->world().findByName(name);
+    auto* rt = obj ? obj->getComponent<RectTransform>() : nullptr;
+    if (!rt) return std::nullopt;
+    RectF r = ui::screenRect(*rt);
+    return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  auto scripted = std::make_unique<ScriptedInput>(std::move(run.script), locate, o.inputFile);
+  scripted->setInner(std::move(pad));
+  devices.input = std::move(scripted);
+  devices.images = makeSdlImageCodec();
+  return std::nullopt;
+}
+
+// The engine over the devices, the game's behaviours and the settings of --set.
+Stop startEngine(Run& run, std::ostream& err) {
+  const GameFacts& facts = gameFacts();
+  EngineConfig config;
+  config.assetsDir = run.assets;
+  config.dataDir = run.options.dataDir;
+  config.seed = run.seed;
+  config.frameRate = facts.frameRate;
+  config.referenceSize = facts.referenceSize;
+  try {
+    run.engine = std::make_unique<Engine>(config, std::move(run.devices));
+  } catch (const std::exception& e) {
+    for (auto& line : run.bootLog.lines()) err << line << "\n";
+    err << e.what() << "\n";
+    return 1;
+  }
+  Engine& engine = *run.engine;
+  for (auto& line : run.bootLog.lines()) engine.log().write(line);
+  registerGame(engine.registry());
+
+  const auto& settings = run.options.settings;
+  for (auto& [key, value] : settings) {
+    int32_t n;
+    if (!value.empty() && value[0] == '@') {
+      std::string text;
+      if (!readFile(value.substr(1), text)) {
+        err << "--set " << key << ": cannot read " << value.substr(1) << "\n";
+        return 2;
+      }
+      engine.store().setString(key, text);
+    } else if (isInteger(value, n)) {
+      engine.store().setInt(key, n);
+    } else {
+      engine.store().setString(key, value);
+    }
+  }
+  if (!settings.empty()) engine.store().save();
+  return std::nullopt;
+}
+
+}  // namespace rr

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs the built game into a temporary prefix, checks the layout and the desktop files, moves
+# the installed tree somewhere else and runs the installed game headless from an unrelated folder:
+# it must find its assets inside the tree and dump a sensible state. A lone copy of the executable,
+# with no assets anywhere near it, must say so and stop with status 1.
+#
+# Usage: installed_game.sh CMAKE BUILD_DIR
+set -euo pipefail
+
+cmake=$1
+build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+"$cmake" --install "$build" --prefix "$work/first" >"$work/install.log" ||
+  { cat "$work/install.log"; fail "cmake --install"; }
+for f in bin/roach-reveal share/roach-reveal/scenes/Intro.json share/roach-reveal/fonts/DejaVuSans.ttf \
+  share/applications/roach-reveal.desktop share/icons/hicolor/64x64/apps/roach-reveal.png \
+  share/metainfo/roach-reveal.metainfo.xml; do
+  [ -f "$work/first/$f" ] || fail "the installed tree has no $f"
+done
+links=$(find "$work/first" -type l)
+[ -z "$links" ] || fail "the installed tree holds links: $links"
+desktop-file-validate "$work/first/share/applications/roach-reveal.desktop" ||
+  fail "desktop-file-validate"
+appstreamcli validate --no-net "$work/first/share/metainfo/roach-reveal.metainfo.xml" ||
+  fail "appstreamcli validate"
+
+# Moved as an unpacked archive would be: nothing may point back at the first place or the build.
+mv "$work/first" "$work/moved"
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"
+"$work/moved/bin/roach-reveal" --headless --frames 5 --data-dir "$work/data" --dump - \
+  >"$work/dump.json" 2>"$work/err.txt" || { cat "$work/err.txt"; fail "the installed game's run"; }
+python3 - "$work/dump.json" <<'PY' || fail "the installed game's dump"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["frame"] == 5, d["frame"]
+assert d["active_scene"] == "Intro", d["active_scene"]
+assert d["loaded_scenes"] == ["Intro"], d["loaded_scenes"]
+# The title's buttons show pictures that were read from the installed assets.
+sprites = {name: b["sprite"] for name, b in d["buttons"].items()}
+assert sprites and all(sprites.values()), sprites
+assert not [line for line in d["log"] if "cannot" in line.lower()], d["log"]
+PY
+
+cp "$work/moved/bin/roach-reveal" "$work/elsewhere/lone"
+status=0
+"$work/elsewhere/lone" --headless --frames 1 --data-dir "$work/data" >/dev/null 2>"$work/err.txt" ||
+  status=$?
+[ "$status" -eq 1 ] || fail "a lone executable ended with status $status, not 1"
+grep -q -- "--assets DIR" "$work/err.txt" || { cat "$work/err.txt"; fail "no message on missing assets"; }
+"$work/elsewhere/lone" --headless --frames 1 --data-dir "$work/data" \
+  --assets "$work/moved/share/roach-reveal" >/dev/null 2>"$work/err.txt" ||
+  { cat "$work/err.txt"; fail "--assets did not serve the lone executable"; }
+echo "PASSED"
