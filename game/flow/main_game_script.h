@@ -74,7 +74,6 @@ class MainGameScript : public Behaviour {
   // Read-only views for tools and tests.
   float timeDelay() const { return floatTimeDelay; }
   bool interstitialDecided() const { return boolIsInterstitalShowed; }
-  AdmobScript* admob() const { return SCRIPT_ADMOB; }
 
  private:
   void firstRunReset();
