@@ -51,7 +51,8 @@ TEST_P(LostRun, EndsInOverWithoutUnlockingAndWithEveryExtraLifeSpent) {
     ++frames;
     if (game.activeScene() == "Stage1" && statusText(game) == "OH! NO") sawOhNo = true;
   }
-  EXPECT_EQ(game.loadedScenes(), std::vector<std::string>{"Over"}) << "after " << frames << " frames";
+  EXPECT_EQ(game.loadedScenes(), std::vector<std::string>{"Over"})
+      << "after " << frames << " frames";
   EXPECT_TRUE(sawOhNo) << "the stage said nothing of the loss";
   EXPECT_EQ(game.store().getInt("COIN1UP", 0), 0);
   EXPECT_EQ(game.store().getInt("UNLOCK_STAGE_2", 0), 0);
@@ -78,13 +79,12 @@ class ClearedStage : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(ClearedStage, UnlocksTheNextStageAndGoesOnInIt) {
   const ClearCase& c = GetParam();
   // A store with every stage locked, the one to come included.
-  test::TestGame game(c.stage, {.seed = c.seed,
-                                .autoplay = true,
-                                .settings = {{"INITIAL", 1}, {"COIN1UP", 99}}});
+  test::TestGame game(
+      c.stage, {.seed = c.seed, .autoplay = true, .settings = {{"INITIAL", 1}, {"COIN1UP", 99}}});
   ASSERT_EQ(game.store().getInt(c.unlockKey, 0), 0);
   int frames = playUntilTheSceneChanges(game, c.stage, 20000);
-  ASSERT_EQ(game.loadedScenes(), std::vector<std::string>{c.next}) << "after " << frames
-                                                                     << " frames";
+  ASSERT_EQ(game.loadedScenes(), std::vector<std::string>{c.next})
+      << "after " << frames << " frames";
   EXPECT_EQ(game.store().getInt(c.unlockKey, 0), 1);
   EXPECT_GT(game.store().getInt("COIN1UP", 0), 0);
   // The next stage is played, not merely loaded.
@@ -95,19 +95,18 @@ TEST_P(ClearedStage, UnlocksTheNextStageAndGoesOnInIt) {
             0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BuiltInPlayer, ClearedStage,
-    ::testing::Values(ClearCase{"Stage1", 7, "Stage2", "UNLOCK_STAGE_2"},
-                      ClearCase{"Stage2", 2, "Stage3", "UNLOCK_STAGE_3"},
-                      ClearCase{"Stage3", 3, "Stage4", "UNLOCK_STAGE_4"},
-                      ClearCase{"Stage4", 4, "Stage5", "UNLOCK_STAGE_5"},
-                      ClearCase{"Stage5", 5, "Stage6", "UNLOCK_STAGE_6"},
-                      ClearCase{"Stage6", 6, "Stage1", "UNLOCK_STAGE_1"}),
-    [](const auto& info) { return std::string(info.param.stage); });
+INSTANTIATE_TEST_SUITE_P(BuiltInPlayer, ClearedStage,
+                         ::testing::Values(ClearCase{"Stage1", 7, "Stage2", "UNLOCK_STAGE_2"},
+                                           ClearCase{"Stage2", 2, "Stage3", "UNLOCK_STAGE_3"},
+                                           ClearCase{"Stage3", 3, "Stage4", "UNLOCK_STAGE_4"},
+                                           ClearCase{"Stage4", 4, "Stage5", "UNLOCK_STAGE_5"},
+                                           ClearCase{"Stage5", 5, "Stage6", "UNLOCK_STAGE_6"},
+                                           ClearCase{"Stage6", 6, "Stage1", "UNLOCK_STAGE_1"}),
+                         [](const auto& info) { return std::string(info.param.stage); });
 
 // What the level generator lays, and the shots of the enemies and the player.
-const std::set<std::string> kFieldTags = {"Obstacle",     "Point", "Enemy",        "Enemy_Block",
-                                          "Item",         "Bullet_Enemy", "Bullet_Player"};
+const std::set<std::string> kFieldTags = {"Obstacle", "Point",        "Enemy",        "Enemy_Block",
+                                          "Item",     "Bullet_Enemy", "Bullet_Player"};
 
 // The field is the screen (720 x 1280 units, centred on the origin) and a border four objects
 // (64 units) wide around it, where the longest formation, four enemies in a queue, waits to
@@ -162,7 +161,8 @@ TEST_P(LongRun, EverythingLaidStaysOnTheFieldAndLeavesAgain) {
   }
   EXPECT_GT(firstSeen.size(), 100u) << "the generator hardly laid anything";
   EXPECT_GT(lastArrival, 20000 - kLongestStay) << "the generator stopped laying";
-  EXPECT_LT(game.store().getInt("COIN1UP", 0), 1000000) << "nothing on the field reached the player";
+  EXPECT_LT(game.store().getInt("COIN1UP", 0), 1000000)
+      << "nothing on the field reached the player";
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayScenes, LongRun,
