@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "game/audio/music_player_script.h"
 #include "game/flow/main_game_script.h"
@@ -363,17 +364,19 @@ TEST_P(RewardButtonTest, IsLeftAsTheSceneHasItAndDoesNothing) {
     (*button)["active"] = shownInFile;
   });
   TestGame g("Intro", {.assets = v.dir(), .settings = {{"INITIAL", 1}}});
+  auto buttonShown = [&g] {
+    SceneObject* button = g.object("BUTTON_REWARD");
+    return button ? std::optional<bool>(button->activeSelf()) : std::nullopt;
+  };
   g.frame(40);
-  SceneObject* button = g.object("BUTTON_REWARD");
-  ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->activeSelf(), shownInFile);
+  EXPECT_EQ(buttonShown(), shownInFile);
   if (shownInFile)
     g.click("BUTTON_REWARD");
   else
     controller(g).OnButtonRewardPressed();
   g.frame(40);
-  EXPECT_EQ(button->activeSelf(), shownInFile);
   EXPECT_EQ(g.loadedScenes(), std::vector<std::string>{"Intro"});
+  EXPECT_EQ(buttonShown(), shownInFile);
   EXPECT_FALSE(g.store().hasKey("COIN1UP")) << "no reward without an ad";
 }
 
