@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "game/audio/music_player_script.h"
 #include "game/flow/main_game_script.h"
@@ -324,8 +325,8 @@ TEST(SceneStart, MissingPermissionIsRequestedAtEveryStart) {
   EXPECT_EQ(g.permissions().requests, 2);
 }
 
-// Without an ad controller the title and game-over screens keep the interstitial decision open,
-// and every other scene closes it on its first tick; Play is never held back.
+// Without an ad controller no interstitial ever loads: the title and game-over screens keep the
+// interstitial decision open for good, and every other scene closes it on its first tick.
 struct DecisionCase {
   const char* scene;
   bool decided;
@@ -334,10 +335,14 @@ struct DecisionCase {
 class InterstitialDecisionTest : public ::testing::TestWithParam<DecisionCase> {};
 
 TEST_P(InterstitialDecisionTest, WithoutAdController) {
-  TestGame g(GetParam().scene, {.settings = {{"INITIAL", 1}}});
-  EXPECT_FALSE(controller(g).interstitialDecided());
-  g.frame(3);
-  EXPECT_EQ(controller(g).interstitialDecided(), GetParam().decided);
+  // Extra lives keep a play scene from ending while the test watches it.
+  TestGame g(GetParam().scene, {.settings = {{"INITIAL", 1}, {"COIN1UP", 99}}});
+  EXPECT_FALSE(controller(g).interstitialDecided()) << "open when the controller is created";
+  g.frame();
+  EXPECT_EQ(controller(g).interstitialDecided(), GetParam().decided) << "after the first tick";
+  g.frame(400);
+  ASSERT_EQ(g.loadedScenes(), std::vector<std::string>{GetParam().scene});
+  EXPECT_EQ(controller(g).interstitialDecided(), GetParam().decided) << "ten seconds later";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, InterstitialDecisionTest,
@@ -346,14 +351,37 @@ INSTANTIATE_TEST_SUITE_P(Scenes, InterstitialDecisionTest,
                                            DecisionCase{"Share", true}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
-TEST(SceneStart, RewardButtonStaysHiddenWithoutAdController) {
-  TestGame g("Intro", {.settings = {{"INITIAL", 1}}});
-  g.frame(3);
-  EXPECT_EQ(g.world().findByName("BUTTON_REWARD"), nullptr);
-  controller(g).OnButtonRewardPressed();  // nothing to ask
-  g.frame();
+// Without an ad controller the reward button stays as the title's scene file has it, hidden or
+// shown, and its handler does nothing, also when the shown button is clicked.
+class RewardButtonTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RewardButtonTest, IsLeftAsTheSceneHasItAndDoesNothing) {
+  const bool shownInFile = GetParam();
+  test::SceneVariants v;
+  v.edit("Intro", [&](nlohmann::json& j) {
+    nlohmann::json* button = test::findSceneObject(j["objects"], "BUTTON_REWARD");
+    ASSERT_NE(button, nullptr);
+    (*button)["active"] = shownInFile;
+  });
+  TestGame g("Intro", {.assets = v.dir(), .settings = {{"INITIAL", 1}}});
+  auto buttonShown = [&g] {
+    SceneObject* button = g.object("BUTTON_REWARD");
+    return button ? std::optional<bool>(button->activeSelf()) : std::nullopt;
+  };
+  g.frame(40);
+  EXPECT_EQ(buttonShown(), shownInFile);
+  if (shownInFile)
+    g.click("BUTTON_REWARD");
+  else
+    controller(g).OnButtonRewardPressed();
+  g.frame(40);
   EXPECT_EQ(g.loadedScenes(), std::vector<std::string>{"Intro"});
+  EXPECT_EQ(buttonShown(), shownInFile);
+  EXPECT_FALSE(g.store().hasKey("COIN1UP")) << "no reward without an ad";
 }
+
+INSTANTIATE_TEST_SUITE_P(SceneFile, RewardButtonTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Shown" : "Hidden"; });
 
 TEST(CloseButton, QuitsTheApplication) {
   TestGame g("Intro");

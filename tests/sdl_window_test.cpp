@@ -160,10 +160,16 @@ TEST_F(Window, IsTitledAsAskedAndResizable) {
 // F11 and Alt+Enter reach the window through its own input.
 TEST_F(Window, FullscreenKeysToggleTheWindowsFullscreen) {
   std::string error;
-  auto devices = openSdlWindow(WindowOptions{}, log, &error);
+  // Found by its title: the process may have made other windows before this one.
+  WindowOptions options;
+  options.title = "Fullscreen keys";
+  auto devices = openSdlWindow(options, log, &error);
   ASSERT_TRUE(devices) << error;
   SDL_Window* window = nullptr;
-  for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
+  for (Uint32 id = 1; id < 1000 && !window; ++id) {
+    SDL_Window* candidate = SDL_GetWindowFromID(id);
+    if (candidate && options.title == SDL_GetWindowTitle(candidate)) window = candidate;
+  }
   ASSERT_NE(window, nullptr);
   auto fullscreen = [&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; };
   auto press = [&](SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {

@@ -1,17 +1,22 @@
-// The application services: data-folder files confined to their folder, local time, the system's
-// description, frame values and permissions.
+// The application services: data-folder files confined to their folder, the local date and time,
+// the system's description, the devices' screen size and frame time, random integers, permissions
+// and Base64.
 #include "platform/services/services.h"
 
 #include <gtest/gtest.h>
-#include <sys/utsname.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/base64.h"
 #include "platform/platform.h"
 #include "tests/support/test_game.h"
 
@@ -128,66 +133,155 @@ TEST(ServicesWithoutDataFolder, RefuseEveryName) {
   EXPECT_FALSE(s.createFolder("x"));
 }
 
-std::time_t toTime(const LocalDateTime& t) {
+// Sets TZ for the length of a test and puts the old value back afterwards.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TimeZone() {
+    if (old_)
+      ::setenv("TZ", old_->c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+  TimeZone(const TimeZone&) = delete;
+  TimeZone& operator=(const TimeZone&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// The calendar fields of a UTC instant moved by `offsetSeconds`, worked out without the zone rules.
+LocalDateTime shiftedUtc(std::time_t t, long offsetSeconds) {
+  std::time_t shifted = t + offsetSeconds;
   std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
+  ::gmtime_r(&shifted, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-TEST(ServicesClock, NowIsTheLocalTimeUnlessOverridden) {
+// "year-month-day hour:minute:second", plain decimal numbers.
+std::string shown(const LocalDateTime& t) {
+  return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day) +
+         " " + std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
+         std::to_string(t.second);
+}
+
+std::time_t wallSeconds() {
+  return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+}
+
+// The share screen names its files after the local date and time: the fields are the calendar of
+// the user's zone, months and years counted as people count them.
+struct ZoneCase {
+  const char* name;
+  const char* tz;
+  long offsetSeconds;  // east of UTC
+};
+
+class ServicesClock : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(ServicesClock, NowIsTheCalendarOfTheLocalZone) {
+  const ZoneCase& c = GetParam();
+  TimeZone zone(c.tz);
+  test::TestGame game(fixtureOptions());
+  std::time_t before = wallSeconds();
+  LocalDateTime now = game.engine().services().now();
+  std::time_t after = wallSeconds();
+  bool within = false;
+  for (std::time_t t = before; t <= after && !within; ++t)
+    within = shown(now) == shown(shiftedUtc(t, c.offsetSeconds));
+  EXPECT_TRUE(within) << shown(now) << " is not between "
+                      << shown(shiftedUtc(before, c.offsetSeconds)) << " and "
+                      << shown(shiftedUtc(after, c.offsetSeconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ServicesClock,
+                         ::testing::Values(ZoneCase{"Utc", "UTC0", 0},
+                                           ZoneCase{"HalfHourEast", "<+0530>-5:30", 19800},
+                                           ZoneCase{"West", "<-03>3", -10800}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServicesClockOverride, StandsInForTheClockUntilCleared) {
+  TimeZone zone("UTC0");
   test::TestGame game(fixtureOptions());
   Services& s = game.engine().services();
-  std::time_t before = std::time(nullptr);
-  LocalDateTime now = s.now();
-  std::time_t after = std::time(nullptr);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
-  // Round trip through the local calendar: the fields are local time, not UTC.
-  EXPECT_GE(toTime(now), before);
-  EXPECT_LE(toTime(now), after);
-
   s.setClockOverride([] { return LocalDateTime{2024, 3, 7, 9, 5, 2}; });
-  LocalDateTime fixed = s.now();
-  EXPECT_EQ(fixed.year, 2024);
-  EXPECT_EQ(fixed.month, 3);
-  EXPECT_EQ(fixed.day, 7);
-  EXPECT_EQ(fixed.hour, 9);
-  EXPECT_EQ(fixed.minute, 5);
-  EXPECT_EQ(fixed.second, 2);
+  EXPECT_EQ(shown(s.now()), "2024-3-7 9:5:2");
+  s.setClockOverride({});
+  EXPECT_GE(s.now().year, 2024);
 }
 
-TEST(ServicesSystem, DescribesTheRunningSystem) {
+// The kernel's own files say what the system is; the description names it and its release, on
+// one line.
+TEST(ServicesSystem, NamesTheKernelAndItsRelease) {
+  std::string type = readBytes("/proc/sys/kernel/ostype");
+  std::string release = readBytes("/proc/sys/kernel/osrelease");
+  if (type.empty() || release.empty()) GTEST_SKIP() << "no kernel description in /proc here";
+  auto firstLine = [](std::string text) { return text.substr(0, text.find('\n')); };
   test::TestGame game(fixtureOptions());
-  utsname u{};
-  ASSERT_EQ(uname(&u), 0);
-  EXPECT_EQ(game.engine().services().operatingSystem(),
-            std::string(u.sysname) + " " + u.release + " " + u.machine);
+  std::string description = game.engine().services().operatingSystem();
+  EXPECT_EQ(description.rfind(firstLine(type) + " " + firstLine(release) + " ", 0), 0u)
+      << description;
+  EXPECT_EQ(description.find('\n'), std::string::npos) << description;
 }
 
-TEST(ServicesFrame, ScreenFrameTimeAndRandomComeFromTheEngine) {
+// What the game reads each frame comes from the devices the engine runs on, not from the
+// reference screen or the usual frame rate.
+struct DeviceCase {
+  const char* name;
+  int width, height;
+  double frameSeconds;
+};
+
+class ServicesDevices : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(ServicesDevices, ScreenSizeAndFrameTimeAreTheDevices) {
+  const DeviceCase& c = GetParam();
   auto options = fixtureOptions();
-  options.screenWidth = 360;
-  options.screenHeight = 640;
+  options.screenWidth = c.width;
+  options.screenHeight = c.height;
+  options.frameSeconds = c.frameSeconds;
+  test::TestGame game(options);
+  Services& s = game.engine().services();
+  EXPECT_EQ(s.screenWidth(), c.width);
+  EXPECT_EQ(s.screenHeight(), c.height);
+  EXPECT_FLOAT_EQ(s.deltaTime(), static_cast<float>(c.frameSeconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ServicesDevices,
+                         ::testing::Values(DeviceCase{"SmallPhone", 360, 640, 1.0 / 40},
+                                           DeviceCase{"LargeSlow", 1080, 1920, 0.1},
+                                           DeviceCase{"FastFrames", 720, 1280, 1.0 / 120}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random integers: every value of [a, b) comes up, b never; a == b gives a; a seed replays its
+// draws and another seed draws others.
+TEST(ServicesRandom, DrawsEveryValueOfTheHalfOpenRangeAndReplaysBySeed) {
+  auto options = fixtureOptions();
   options.seed = 77;
   test::TestGame a(options), b(options);
+  options.seed = 78;
+  test::TestGame other(options);
   Services& s = a.engine().services();
-  EXPECT_EQ(s.screenWidth(), 360);
-  EXPECT_EQ(s.screenHeight(), 640);
-  EXPECT_FLOAT_EQ(s.deltaTime(), 1.0f / 40.0f);
   EXPECT_EQ(s.randomRange(5, 5), 5);
-  for (int i = 0; i < 200; ++i) {
-    int v = s.randomRange(-3, 4);
-    EXPECT_GE(v, -3);
-    EXPECT_LT(v, 4);
-    // The same seed replays the same draws.
-    EXPECT_EQ(v, b.engine().services().randomRange(-3, 4));
+  std::map<int, int> counts;
+  std::vector<int> drawn, replayed, otherSeed;
+  for (int i = 0; i < 700; ++i) {
+    drawn.push_back(s.randomRange(-3, 4));
+    replayed.push_back(b.engine().services().randomRange(-3, 4));
+    otherSeed.push_back(other.engine().services().randomRange(-3, 4));
+    ++counts[drawn.back()];
   }
+  EXPECT_EQ(counts.size(), 7u) << "values -3 to 3, and only those";
+  EXPECT_EQ(counts.begin()->first, -3);
+  EXPECT_EQ(counts.rbegin()->first, 3);
+  for (auto [value, n] : counts) EXPECT_GT(n, 50) << value << " comes up too seldom";
+  EXPECT_EQ(drawn, replayed);
+  EXPECT_NE(drawn, otherSeed);
 }
 
 TEST(ServicesPermissions, DesktopGrantsEveryPermissionAndCanBeReplaced) {
@@ -205,11 +299,19 @@ TEST(ServicesPermissions, DesktopGrantsEveryPermissionAndCanBeReplaced) {
   EXPECT_TRUE(desktop.permissions().has("anything"));
 }
 
-TEST(ServicesBase64, DecodesStrictly) {
+// The stored photo is a picture file in Base64: it comes back byte for byte, and the text that a
+// mail program wraps into lines of 76 characters is refused.
+TEST(ServicesBase64, GivesBackAPictureFileAndRefusesWrappedText) {
+  std::string file = readBytes(test::gameAssets() / "pictures" / "bg_title.png");
+  ASSERT_GT(file.size(), 1000u);
+  std::vector<uint8_t> bytes(file.begin(), file.end());
+  std::string text = base64Encode(bytes);
   test::TestGame game(fixtureOptions());
   Services& s = game.engine().services();
-  EXPECT_EQ(s.base64Decode("Zm9v"), (std::vector<uint8_t>{'f', 'o', 'o'}));
-  EXPECT_EQ(s.base64Decode("Zm9v\n"), std::nullopt);
+  EXPECT_EQ(s.base64Decode(text), bytes);
+  std::string wrapped;
+  for (size_t i = 0; i < text.size(); i += 76) wrapped += text.substr(i, 76) + "\r\n";
+  EXPECT_EQ(s.base64Decode(wrapped), std::nullopt);
 }
 
 }  // namespace

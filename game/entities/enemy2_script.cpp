@@ -1,23 +1,22 @@
 #include "game/entities/enemy2_script.h"
 
+#include "game/entities/flyer_logic.h"
 #include "platform/scene/registry.h"
-
-#include "game/entities/enemy_logic.h"
 
 namespace rr {
 
-void Enemy2Script::describe(ComponentInfo& info) { enemy::describe<Enemy2Script>(info); }
+void Enemy2Script::describe(ComponentInfo& info) { flyer::describeEnemy<Enemy2Script>(info); }
 
 void Enemy2Script::spawnEnemy(float floatX1, float floatX2, float floatY1, float floatY2,
                               float floatSpeedX, float floatSpeedY, float floatEnemyHP,
                               bool boolIsEnabledAttackValue, MainGameScript* scriptMainGame) {
-  enemy::spawn(*this, floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY, floatEnemyHP,
-               boolIsEnabledAttackValue, scriptMainGame);
+  flyer::spawnEnemy(*this, floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY,
+                    floatEnemyHP, boolIsEnabledAttackValue, scriptMainGame);
 }
 
-void Enemy2Script::enemyDead() { enemy::dead(*this); }
-void Enemy2Script::onStart() { enemy::start(*this); }
-void Enemy2Script::onTick() { enemy::tick(*this); }
-void Enemy2Script::onTriggerContact(BoxCollider& other) { enemy::contact(*this, other); }
+void Enemy2Script::enemyDead() { flyer::dead(*this); }
+void Enemy2Script::onStart() { flyer::start(*this); }
+void Enemy2Script::onTick() { flyer::tickEnemy(*this); }
+void Enemy2Script::onTriggerContact(BoxCollider& other) { flyer::enemyContact(*this, other); }
 
 }  // namespace rr
