@@ -11,7 +11,7 @@ set -euo pipefail
 
 game=$1
 png_check=$2
-frames=400         # ten seconds of play bound the run
+frames=800         # twenty seconds of play bound the run
 wait_window=30     # seconds to wait for the window to show
 wait_exit=120      # seconds to wait for the run to end after the click
 
@@ -100,12 +100,23 @@ for _ in $(seq $((wait_window * 10))); do
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before it started its frames"
   sleep 0.1
 done
+# A loaded machine may still be starting the title scene when the first click comes, so the
+# click is repeated until the title's controller goes ("Destroy" in the log: the switch to the
+# stage select is done), and never after that.
 sleep 1.5
-xdotool mousemove --window "$window" "$x" "$y"
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-xdotool mouseup 1
+for attempt in $(seq 5); do
+  xdotool mousemove --window "$window" "$x" "$y"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+  for _ in $(seq 20); do
+    grep -q '^Destroy$' "$work/game.err" && break 2
+    kill -0 "$game_pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
+  echo "no scene switch yet after click $attempt"
+done
 
 # The run ends by itself after its frames.
 for _ in $(seq $((wait_exit * 10))); do
