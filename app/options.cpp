@@ -12,6 +12,8 @@ Drag the cockroach over the hidden picture; uncover 90 % to clear the stage.
 Options:
   --headless          run without a window: virtual clock, no sound device, scripted input
   --data-dir DIR      folder of the saved settings (default: the per-user save folder)
+  --pictures-dir DIR  folder that saved pictures go to (default: the user's pictures folder,
+                      in a subfolder "Roach Reveal")
   --scene NAME        first scene (default "Intro")
   --frames N          stop after N frames
   --seed N            seed of the random-number generator (default 1 when headless)
@@ -61,6 +63,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--data-dir") {
       o.dataDir = value();
+    } else if (a == "--pictures-dir") {
+      o.picturesDir = value();
     } else if (a == "--scene") {
       o.scene = value();
     } else if (a == "--frames") {

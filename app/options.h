@@ -12,6 +12,7 @@ namespace rr {
 struct Options {
   bool headless = false;
   std::string dataDir;
+  std::string picturesDir;
   std::string scene = "Intro";
   std::optional<int64_t> frames;
   std::optional<uint64_t> seed;

@@ -12,6 +12,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/platform.h"
+#include "platform/services/desktop_gallery.h"
 
 namespace rr {
 
@@ -155,6 +156,11 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
   config.assetsDir = std::filesystem::path(RR_SOURCE_DIR) / "assets";
   if (const char* a = std::getenv("RR_ASSETS")) config.assetsDir = a;
   config.dataDir = o.dataDir;
+  // Saved pictures go into a folder of the game's own among the user's pictures.
+  if (!o.picturesDir.empty())
+    config.picturesDir = o.picturesDir;
+  else if (auto pictures = userPicturesFolder(); !pictures.empty())
+    config.picturesDir = pictures / "Roach Reveal";
   config.seed = seed;
   std::unique_ptr<Engine> engine;
   try {
