@@ -3,7 +3,10 @@
 // first, the buttons hidden while it runs, and every way it gives up.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "game/capture/gallery_names.h"
 #include "game/capture/screen_capture_script.h"
 #include "platform/platform.h"
+#include "tests/support/run_game.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
@@ -297,6 +301,51 @@ TEST_F(SaveWithoutFramesTest, GivesUpAfterFiveSecondsAndShowsTheButtons) {
   EXPECT_TRUE(bothShown());
   EXPECT_TRUE(logHas("did not appear within 5 s"));
   EXPECT_TRUE(galleryCalls().empty());
+}
+
+}  // namespace
+}  // namespace rr
+
+// ---- the executable ----
+
+namespace rr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// PNG width and height from the header.
+std::pair<int, int> pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto at = [&](size_t i) {
+    return (static_cast<uint8_t>(bytes[i]) << 24) | (static_cast<uint8_t>(bytes[i + 1]) << 16) |
+           (static_cast<uint8_t>(bytes[i + 2]) << 8) | static_cast<uint8_t>(bytes[i + 3]);
+  };
+  return {static_cast<int>(at(16)), static_cast<int>(at(20))};
+}
+
+TEST(SaveRun, HeadlessSaveGoesStraightIntoThePicturesDir) {
+  auto dir = test::freshTempDir("save-run");
+  auto pictures = dir / "chosen";
+  std::ofstream(dir / "save.txt") << "5 click BUTTON_SAVE\n";
+  auto r = test::runGame("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy",
+                         "--headless --scene Share --frames 60 --data-dir '" + (dir / "data").string() +
+                             "' --pictures-dir '" + pictures.string() + "' --input '" +
+                             (dir / "save.txt").string() + "' --screenshot '" +
+                             (dir / "last.png").string() + "' --dump -");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<fs::path> saved;
+  for (auto& e : fs::directory_iterator(pictures)) saved.push_back(e.path());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].filename().string().rfind("screenshot_", 0), 0u) << saved[0];
+  EXPECT_EQ(saved[0].extension(), ".png");
+  const std::string bytes = test::readBytes(saved[0]);
+  EXPECT_EQ(pngSize(bytes), std::make_pair(720, 1280));
+  EXPECT_EQ(bytes, test::readBytes(dir / "data" / "screenshot.png"));
+  auto d = nlohmann::json::parse(r.out);
+  EXPECT_EQ(d["buttons"]["BUTTON_SAVE"]["active"], true);
+  EXPECT_EQ(d["buttons"]["BUTTON_RESTART"]["active"], true);
+  for (auto& line : d["log"]) EXPECT_EQ(line.get<std::string>().find("ScreenCaptureScript"), std::string::npos);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // the music it keeps going while it walks (and leaves alone once it has arrived).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/audio/music_player_script.h"
 #include "game/entities/character_script.h"
 #include "platform/draw/displays.h"
 #include "platform/platform.h"
+#include "tests/support/run_game.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
@@ -204,6 +209,41 @@ TEST_F(CharacterTest, SoundSwitchOffKeepsTheMusicSilent) {
   EXPECT_FALSE(music->isPlayMusicTitle());
   EXPECT_EQ(plays("music_title"), 0);
 }
+
+}  // namespace
+}  // namespace rr
+
+// ---- the screens that carry the character ----
+
+namespace rr {
+namespace {
+
+struct ScreenCase {
+  const char* scene;
+  const char* music;
+};
+
+class CharacterScreenTest : public ::testing::TestWithParam<ScreenCase> {};
+
+// The title, game-over and share screens play their music from the first frame: a first run has
+// the sound on.
+TEST_P(CharacterScreenTest, ScreenPlaysItsMusic) {
+  auto dir = test::freshTempDir("screen-music");
+  auto r = test::runGame("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy",
+                         std::string("--headless --frames 20 --dump - --scene ") + GetParam().scene +
+                             " --data-dir '" + dir.string() + "'");
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto d = nlohmann::json::parse(r.out);
+  EXPECT_EQ(d["playing"], nlohmann::json::array({GetParam().music}));
+  EXPECT_EQ(d["objects"]["CHARACTER"]["active"], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CharacterScreenTest,
+                         ::testing::Values(ScreenCase{"Intro", "music_title"},
+                                           ScreenCase{"Over", "music_over"},
+                                           ScreenCase{"Share", "music_title"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace rr
