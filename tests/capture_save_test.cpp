@@ -284,7 +284,8 @@ TEST_P(BadCaptureNameTest, RefusedBeforeAnythingHappens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BadCaptureNameTest,
-                         ::testing::Values("", "../escape.png", "/tmp/escape.png"),
+                         ::testing::Values("", "../escape.png", "/tmp/escape.png", "sub/shot.png",
+                                           "..", "."),
                          [](const auto& info) { return "Name" + std::to_string(info.index); });
 
 // Without drawing no capture file is ever written: the time limit ends the wait.

@@ -19,6 +19,11 @@ constexpr int kLastCopyApiLevel = 28;
 constexpr int kMaxPolls = static_cast<int>(ScreenCaptureScript::kWaitLimitSeconds /
                                            ScreenCaptureScript::kPollSeconds + 0.5f);
 
+bool plainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos;
+}
+
 bool regularFileAt(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
@@ -39,8 +44,8 @@ std::string ScreenCaptureScript::dataFolderPath() const {
 
 void ScreenCaptureScript::Capture() {
   Services& services = context().services();
-  // The name comes from the scene: like every file name it must stay inside the data folder.
-  if (!services.dataFile(SCREENSHOT_NAME)) {
+  // The name comes from the scene: a plain file name that the data folder's rule accepts.
+  if (!plainFileName(SCREENSHOT_NAME) || !services.dataFile(SCREENSHOT_NAME)) {
     context().log().write("ScreenCaptureScript: \"" + SCREENSHOT_NAME +
                           "\" is not a file name of the data folder; nothing captured");
     return;
