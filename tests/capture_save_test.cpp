@@ -55,8 +55,8 @@ TEST_P(ApiLevelTest, ThreeCharactersAfterTheFirstHyphen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, ApiLevelTest,
-    ::testing::Values(LevelCase{"Android OS 9 / API-28 (PQ3A)", 28},
-                      LevelCase{"Android OS 10 / API-29 (QP1A)", 29},
+    ::testing::Values(LevelCase{"Android API-28 build 9", 28},
+                      LevelCase{"Android API-29 build 10", 29},
                       LevelCase{"API-9", 9},          // fewer than three characters left
                       LevelCase{"API- 7 x", 7},       // white space around the number
                       LevelCase{"API-1000", 100},     // only three characters are read

@@ -11,7 +11,7 @@
 namespace rr {
 
 // The three characters after the first hyphen, read as a decimal integer (white space around it
-// allowed): "Android OS 10 / API-29 (QP1A)" gives 29. Nullopt when they are no number.
+// allowed): "Android API-29 build 10" gives 29. Nullopt when they are no number.
 std::optional<int> apiLevelOf(std::string_view description);
 
 // "screenshot_" year "_" month "_" day "_" hour "_" minute "_" second ".png", in plain decimal:

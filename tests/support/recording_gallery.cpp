@@ -5,7 +5,7 @@ namespace rr::test {
 std::string RecordingGallery::operatingSystem() const {
   record("operatingSystem");
   if (description) return *description;
-  return "Android OS test build / API-" + std::to_string(apiLevel) + " (TEST.1)";
+  return "Android API-" + std::to_string(apiLevel) + " test device";
 }
 
 bool RecordingGallery::folderExists(const std::string& folder) const {
