@@ -14,6 +14,8 @@ Options:
   --assets DIR        folder of the game's assets (default: "assets" beside the executable,
                       else ../share/roach-reveal from the executable's folder)
   --data-dir DIR      folder of the saved settings (default: the per-user save folder)
+  --pictures-dir DIR  folder that saved pictures go to (default: the user's pictures folder,
+                      in a subfolder "Roach Reveal")
   --scene NAME        first scene (default "Intro")
   --frames N          stop after N frames
   --seed N            seed of the random-number generator (default 1 when headless)
@@ -66,6 +68,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.assetsDir = value();
     } else if (a == "--data-dir") {
       o.dataDir = value();
+    } else if (a == "--pictures-dir") {
+      o.picturesDir = value();
     } else if (a == "--scene") {
       o.scene = value();
     } else if (a == "--frames") {

@@ -13,6 +13,7 @@ struct Options {
   bool headless = false;
   std::string assetsDir;  // empty: beside the executable, or in the installed tree
   std::string dataDir;
+  std::string picturesDir;
   std::string scene = "Intro";
   std::optional<int64_t> frames;
   std::optional<uint64_t> seed;

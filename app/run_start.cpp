@@ -140,6 +140,11 @@ Stop startEngine(Run& run, std::ostream& err) {
   EngineConfig config;
   config.assetsDir = run.assets;
   config.dataDir = run.options.dataDir;
+  // Saved pictures go into a folder of the game's own among the user's pictures.
+  if (!run.options.picturesDir.empty())
+    config.picturesDir = run.options.picturesDir;
+  else if (auto pictures = userPicturesFolder(); !pictures.empty())
+    config.picturesDir = pictures / facts.title;
   config.seed = run.seed;
   config.frameRate = facts.frameRate;
   config.referenceSize = facts.referenceSize;

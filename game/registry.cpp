@@ -10,6 +10,7 @@ void registerAudio(Registry& registry);
 void registerPlayer(Registry& registry);
 void registerGenerator(Registry& registry);
 void registerEntities(Registry& registry);
+void registerCapture(Registry& registry);
 
 void registerGame(Registry& registry) {
   registerFlow(registry);
@@ -17,6 +18,7 @@ void registerGame(Registry& registry) {
   registerPlayer(registry);
   registerGenerator(registry);
   registerEntities(registry);
+  registerCapture(registry);
 }
 
 }  // namespace rr

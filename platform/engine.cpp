@@ -5,6 +5,7 @@
 
 #include "platform/draw/draw_list.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/services/desktop_gallery.h"
 
 namespace rr {
 
@@ -44,6 +45,9 @@ Engine::Engine(EngineConfig config, Devices devices)
   services_ = std::make_unique<Services>(*devices_.video, *devices_.clock, random_);
   services_->setDataPath(config_.dataDir);
   services_->setTargetFrameRate(config_.frameRate);
+  if (!config_.picturesDir.empty())
+    services_->setGallery(
+        std::make_unique<DesktopGallery>(config_.picturesDir, services_->operatingSystem()));
   audio_ = std::make_unique<Audio>(*devices_.audio, config_.assetsDir / "sounds", log_);
   pictures_ = std::make_unique<Pictures>(*devices_.images, config_.assetsDir / "pictures", log_);
   world_ = std::make_unique<World>(*this);

@@ -46,6 +46,8 @@ struct Devices {
 struct EngineConfig {
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;
+  // The folder of the desktop gallery; empty: a gallery that refuses every picture.
+  std::filesystem::path picturesDir;
   uint64_t seed = 1;
   bool echoLog = true;
   // The game's own: frames per second (the frame rate until the game sets one) and the field

@@ -1,4 +1,5 @@
 #include "game/entities/bullet_script.h"
+#include "game/entities/character_script.h"
 #include "game/entities/enemy1_script.h"
 #include "game/entities/enemy2_script.h"
 #include "game/entities/enemy_block_script.h"
@@ -17,6 +18,7 @@ void registerEntities(Registry& registry) {
   registry.add<BulletScript>("BulletScript");
   registry.add<EnemyBlockScript>("EnemyBlockScript");
   registry.add<ItemScript>("ItemScript");
+  registry.add<CharacterScript>("CharacterScript");
 }
 
 }  // namespace rr

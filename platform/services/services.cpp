@@ -9,6 +9,7 @@
 #include "platform/core/local_time.h"
 #include "platform/core/random.h"
 #include "platform/devices.h"
+#include "platform/services/desktop_gallery.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/utsname.h>
@@ -41,7 +42,10 @@ bool isWithin(const fs::path& inner, const fs::path& outer) {
 
 Services::Services(const VideoDevice& video, const Clock& clock, Random& random)
     : video_(video), frameClock_(clock), random_(random),
-      permissions_(std::make_unique<DesktopPermissions>()) {}
+      permissions_(std::make_unique<DesktopPermissions>()),
+      gallery_(std::make_unique<DesktopGallery>(fs::path{}, operatingSystem())) {}
+
+Services::~Services() = default;
 
 int Services::screenWidth() const { return video_.screenWidth(); }
 int Services::screenHeight() const { return video_.screenHeight(); }
@@ -126,6 +130,10 @@ std::optional<std::vector<uint8_t>> Services::base64Decode(std::string_view text
 
 void Services::setPermissions(std::unique_ptr<Permissions> p) {
   permissions_ = p ? std::move(p) : std::make_unique<DesktopPermissions>();
+}
+
+void Services::setGallery(std::unique_ptr<Gallery> g) {
+  gallery_ = g ? std::move(g) : std::make_unique<DesktopGallery>(fs::path{}, operatingSystem());
 }
 
 }  // namespace rr

@@ -1,6 +1,6 @@
 // Application services for the game: frame rate and vsync, quit, screen size, frame time, random
 // integers, the data folder and its files, local time, the system's description, Base64, the
-// runtime permissions, screen capture requests, routines and the log.
+// runtime permissions, the gallery, screen capture requests, routines and the log.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ namespace rr {
 class VideoDevice;
 class Clock;
 class Random;
+class Gallery;
 
 struct LocalDateTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -36,6 +37,7 @@ class Services {
  public:
   // Screen size, frame time and random integers come from the devices and the run's generator.
   Services(const VideoDevice& video, const Clock& clock, Random& random);
+  ~Services();
 
   void setTargetFrameRate(int fps) { targetFps_ = fps; }
   int targetFrameRate() const { return targetFps_; }
@@ -77,6 +79,11 @@ class Services {
   // Null restores the desktop permissions (everything granted).
   void setPermissions(std::unique_ptr<Permissions> p);
 
+  // The shared picture collection that saved pictures go to.
+  Gallery& gallery() { return *gallery_; }
+  // Null restores a desktop gallery without a folder, which refuses every picture.
+  void setGallery(std::unique_ptr<Gallery> g);
+
   // Writes the screen as a PNG file of this name in the data folder after the current frame has
   // been drawn.
   void requestScreenCapture(std::string name) { captures_.push_back(std::move(name)); }
@@ -92,6 +99,7 @@ class Services {
   std::filesystem::path dataPath_;
   std::function<LocalDateTime()> clock_;
   std::unique_ptr<Permissions> permissions_;
+  std::unique_ptr<Gallery> gallery_;
   std::vector<std::string> captures_;
 };
 

@@ -85,6 +85,9 @@ TestGame::TestGame(TestGameOptions options) {
   auto perms = std::make_unique<FakePermissions>();
   permissions_ = perms.get();
   engine_->services().setPermissions(std::move(perms));
+  auto gallery = std::make_unique<RecordingGallery>();
+  gallery_ = gallery.get();
+  engine_->services().setGallery(std::move(gallery));
   if (options.registerGame) registerGame(engine_->registry());
   for (auto& [key, value] : options.settings) {
     if (auto* i = std::get_if<int32_t>(&value))

@@ -11,6 +11,7 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/support/recording_gallery.h"
 
 namespace rr::test {
 
@@ -59,6 +60,9 @@ class TestGame {
   SettingsStore& store() { return engine_->store(); }
   SimulatedAudio& audio() { return *audio_; }
   FakePermissions& permissions() { return *permissions_; }
+  // The gallery that saved pictures go to: a recording one (API level 29 unless set), so that no
+  // test writes into a real pictures folder.
+  RecordingGallery& gallery() { return *gallery_; }
   // What the following frames' input step sees; persists until changed.
   RawInput& input() { return input_->next; }
   ProgrammableInput& inputSource() { return *input_; }
@@ -88,6 +92,7 @@ class TestGame {
   SimulatedAudio* audio_ = nullptr;
   ProgrammableInput* input_ = nullptr;
   FakePermissions* permissions_ = nullptr;
+  RecordingGallery* gallery_ = nullptr;
   std::filesystem::path dataDir_;
   bool ownDataDir_ = false;
 };
