@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ad_setup.h"
 #include "app/autoplay.h"
 #include "app/dump.h"
 #include "game/registry.h"
@@ -184,6 +185,15 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
     }
   }
   if (!o.settings.empty()) engine->store().save();
+
+  if (o.ads.on.value_or(!o.headless)) {
+    try {
+      setUpAds(*engine, o.ads, seed, config.assetsDir / "ads" / "ad_settings.json");
+    } catch (const std::exception& e) {
+      err << e.what() << "\n";
+      return 2;
+    }
+  }
 
   int status = 0;
   try {
