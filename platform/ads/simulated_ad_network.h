@@ -90,7 +90,6 @@ class SimulatedAdNetwork final : public AdNetwork {
   void note(AdKind kind, const std::string& what);
   void countShown(AdKind kind) { ++counts_[kind].shown; }
   bool openCard(AdKind kind, std::weak_ptr<Loadable> ad);
-  int64_t frame() const { return frame_; }
 
  private:
   struct Pending {
