@@ -197,5 +197,37 @@ TEST(SimulatedAds, TheCardTakesAllInputUntilItsCloseButtonIsClicked) {
   EXPECT_EQ(game.activeScene(), "Stage1");
 }
 
+// A tap on a house ad leads to this very game: the banner opens, leaves and is closed at once; the
+// interstitial's own button leaves and closes the card, before its close button works too.
+TEST(SimulatedAds, ClickThroughsReportLeavingTheApplication) {
+  test::TestGame game;
+  auto owned = std::make_unique<SimulatedAdNetwork>(SimulatedAdConfig{.latencyFrames = 1},
+                                                    &game.world(), &game.engine().pictures());
+  SimulatedAdNetwork& net = *owned;
+  game.engine().setAdNetwork(std::move(owned));
+  game.load("Stage");
+  game.frame();
+  auto banner = net.createBanner(kBanner, AdSize::Banner, AdPosition::Top);
+  auto bannerSeen = listen(*banner);
+  banner->OnAdLeavingApplication.add([bannerSeen](Ad&, const AdNotice&) { bannerSeen->push_back("left"); });
+  banner->loadAd(testRequest());
+  game.frame();
+  game.click("AD_BANNER");
+  EXPECT_EQ(*bannerSeen, (std::vector<std::string>{"loaded", "opened", "left", "closed"}));
+  EXPECT_EQ(game.activeScene(), "Stage");  // the tap never reached the game
+
+  auto ad = net.createInterstitial("house/interstitial/9d04a6f3");
+  auto seen = listen(*ad);
+  ad->OnAdLeavingApplication.add([seen](Ad&, const AdNotice&) { seen->push_back("left"); });
+  ad->loadAd(testRequest());
+  game.frame();
+  ad->show();
+  game.frame();
+  game.click("AD_ACTION");
+  EXPECT_FALSE(net.takesInput());
+  EXPECT_EQ(game.object("AD_CLOSE"), nullptr);
+  EXPECT_EQ(*seen, (std::vector<std::string>{"loaded", "opened", "left", "closed"}));
+}
+
 }  // namespace
 }  // namespace rr

@@ -49,6 +49,10 @@ void AdOverlay::sync() {
     place(b, {0.5f, 1}, {0.5f, 1}, {0, 0}, kBannerSize);
     // It takes a tap, as a real banner does, so the game beneath never sees one.
     b.addComponent<Image>().setSprite(pictures_.get("ad_banner"));
+    auto& button = b.addComponent<Button>();
+    SimulatedAdNetwork* network = &network_;
+    button.onClick.push_back(HandlerBinding(
+        button, [network](Component&, int) { network->clickBanner(); }, 0, "AD_BANNER.clickBanner"));
     world_.keepAcrossScenes(&b);
     banner_ = &b;
   }
@@ -68,6 +72,18 @@ void AdOverlay::openCard(AdKind kind) {
   c.addComponent<Image>().setSprite(
       pictures_.get(kind == AdKind::Interstitial ? "ad_interstitial" : "ad_rewarded"));
 
+  SimulatedAdNetwork* network = &network_;
+  if (kind == AdKind::Interstitial) {
+    // The card's own PLAY NOW button (its place in the card's picture): the click-through.
+    SceneObject& action = world_.createObject("AD_ACTION");
+    action.setParent(&c);
+    place(action, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -370}, {400, 100});
+    action.addComponent<Image>();  // no picture of its own: the card's shows the button
+    auto& button = action.addComponent<Button>();
+    button.onClick.push_back(HandlerBinding(
+        button, [network](Component&, int) { network->clickCardAction(); }, 0, "AD_ACTION.clickCardAction"));
+  }
+
   SceneObject& text = world_.createObject("AD_COUNTDOWN");
   text.setParent(&c);
   place(text, {0.5f, 0}, {0.5f, 0.5f}, {0, 110}, {680, 80});
@@ -80,7 +96,6 @@ void AdOverlay::openCard(AdKind kind) {
   place(close, {1, 1}, {0.5f, 0.5f}, {-72, -72}, kCloseSize);
   close.addComponent<Image>().setSprite(pictures_.get("ad_close"));
   auto& button = close.addComponent<Button>();
-  SimulatedAdNetwork* network = &network_;
   button.onClick.push_back(HandlerBinding(
       button, [network](Component&, int) { network->closeCard(); }, 0, "AD_CLOSE.closeCard"));
 

@@ -18,6 +18,7 @@ struct SimulatedAdNetwork::Loadable {
   virtual AdNotification& openingNotification() = 0;
   virtual AdNotification& closedNotification() = 0;
   virtual AdNotification* rewardNotification() { return nullptr; }
+  virtual AdNotification* leavingNotification() { return nullptr; }
   virtual void onLoaded() {}
   bool loaded = false;
   bool destroyed = false;
@@ -41,6 +42,7 @@ void raiseLater(SimulatedAdNetwork& net, AdKind kind, std::shared_ptr<Loadable> 
 
 AdNotification& opening(Loadable& l) { return l.openingNotification(); }
 AdNotification& closed(Loadable& l) { return l.closedNotification(); }
+AdNotification& leaving(Loadable& l) { return *l.leavingNotification(); }
 
 class SimBanner final : public BannerView, public Loadable,
                         public std::enable_shared_from_this<SimBanner> {
@@ -51,6 +53,7 @@ class SimBanner final : public BannerView, public Loadable,
   AdNotification& failedNotification() override { return OnAdFailedToLoad; }
   AdNotification& openingNotification() override { return OnAdOpening; }
   AdNotification& closedNotification() override { return OnAdClosed; }
+  AdNotification* leavingNotification() override { return &OnAdLeavingApplication; }
 
   void loadAd(const AdRequest& request) override {
     if (!destroyed) net_.requestLoad(AdKind::Banner, unit_, request, weak_from_this());
@@ -91,6 +94,7 @@ class SimInterstitial final : public InterstitialAd, public Loadable,
   AdNotification& failedNotification() override { return OnAdFailedToLoad; }
   AdNotification& openingNotification() override { return OnAdOpening; }
   AdNotification& closedNotification() override { return OnAdClosed; }
+  AdNotification* leavingNotification() override { return &OnAdLeavingApplication; }
 
   void loadAd(const AdRequest& request) override {
     if (!destroyed) net_.requestLoad(AdKind::Interstitial, unit_, request, weak_from_this());
@@ -267,6 +271,22 @@ void SimulatedAdNetwork::closeCard() {
   if (!ad) return;
   ad->showing = false;
   raiseLater(*this, kind, ad, closed, "closed");
+}
+
+void SimulatedAdNetwork::clickBanner() {
+  if (card_ || !bannerVisible()) return;
+  auto ad = banner_.lock();
+  // A house ad leads to this very game: the player leaves for it and is back at once.
+  raiseLater(*this, AdKind::Banner, ad, opening, "opened");
+  raiseLater(*this, AdKind::Banner, ad, leaving, "left application");
+  raiseLater(*this, AdKind::Banner, ad, closed, "closed");
+}
+
+void SimulatedAdNetwork::clickCardAction() {
+  if (!card_ || card_->kind != AdKind::Interstitial) return;
+  raiseLater(*this, AdKind::Interstitial, cardAd_, leaving, "left application");
+  card_->closeActive = true;  // the click-through ends the showing, whatever the close button says
+  closeCard();
 }
 
 bool SimulatedAdNetwork::bannerVisible() const {

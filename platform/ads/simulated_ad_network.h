@@ -74,6 +74,11 @@ class SimulatedAdNetwork final : public AdNetwork {
 
   // The card's close button: closes the card once the button works; earlier it does nothing.
   void closeCard();
+  // A tap on the banner, and on the interstitial's own button: the click-through of an ad. Our
+  // house ads lead to this game, so the player "leaves" and is back at once: the banner reports
+  // opened, left application and closed; the interstitial left application and closed.
+  void clickBanner();
+  void clickCardAction();
   const std::optional<AdCard>& card() const { return card_; }
   bool bannerVisible() const;
 
