@@ -93,7 +93,9 @@ void AdOverlay::openCard(AdKind kind) {
 
   SceneObject& close = world_.createObject("AD_CLOSE");
   close.setParent(&c);
-  place(close, {1, 1}, {0.5f, 0.5f}, {-72, -72}, kCloseSize);
+  // Top left, away from the sound button in the top-right corner beneath, so that a tap too many
+  // after the card has gone does not switch the sound.
+  place(close, {0, 1}, {0.5f, 0.5f}, {72, -72}, kCloseSize);
   close.addComponent<Image>().setSprite(pictures_.get("ad_close"));
   auto& button = close.addComponent<Button>();
   button.onClick.push_back(HandlerBinding(
