@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/platform.h"
 
 namespace rr {
@@ -56,6 +57,13 @@ nlohmann::json dumpState(Engine& engine) {
   d["sounds"] = sounds;
   d["playing"] = engine.audio().playing();
   d["log"] = engine.log().lines();
+  if (auto* ads = dynamic_cast<const SimulatedAdNetwork*>(engine.ads())) {
+    json a = json::object();
+    for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded})
+      a[adKindName(kind)] = {{"loaded", ads->counts(kind).loaded}, {"shown", ads->counts(kind).shown}};
+    a["log"] = ads->notifications();
+    d["ads"] = a;
+  }
   return d;
 }
 

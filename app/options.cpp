@@ -29,6 +29,9 @@ Options:
   --screenshot FILE   write the last frame as a PNG file when the run ends
   --autoplay          a built-in player drags the cockroach over the picture
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
+  --ads VALUE         the simulated ad network: off, on (the default in a window; headless
+                      runs have no ads unless asked), or keys that imply on, comma-separated:
+                      fill=0..1, latency=FRAMES, fail=banner|interstitial|rewarded:MESSAGE
   --help              this text
   --version           the version
 
@@ -53,6 +56,56 @@ int64_t toNumber(const std::string& option, const std::string& v, int64_t min) {
 }
 
 }  // namespace
+
+AdsOptions parseAdsValue(const std::string& value) {
+  AdsOptions ads;
+  if (value == "off") {
+    ads.on = false;
+    return ads;
+  }
+  ads.on = true;
+  if (value == "on") return ads;
+  size_t start = 0;
+  while (start <= value.size()) {
+    size_t end = value.find(',', start);
+    if (end == std::string::npos) end = value.size();
+    const std::string item = value.substr(start, end - start);
+    start = end + 1;
+    const auto eq = item.find('=');
+    const std::string key = item.substr(0, eq), v = eq == std::string::npos ? "" : item.substr(eq + 1);
+    if (eq == std::string::npos || v.empty())
+      throw std::invalid_argument("--ads needs off, on or KEY=VALUE items, not \"" + item + "\"");
+    if (key == "fill") {
+      size_t used = 0;
+      double f = -1;
+      try {
+        f = std::stod(v, &used);
+      } catch (...) {
+        used = 0;
+      }
+      if (used != v.size() || !(f >= 0 && f <= 1))
+        throw std::invalid_argument("--ads fill needs a number from 0 to 1, not \"" + v + "\"");
+      ads.fill = f;
+    } else if (key == "latency") {
+      const int64_t n = toNumber("--ads latency", v, 1);
+      if (n > 1000000) throw std::invalid_argument("--ads latency is too large");
+      ads.latencyFrames = static_cast<int>(n);
+    } else if (key == "fail") {
+      const auto colon = v.find(':');
+      const std::string kind = v.substr(0, colon);
+      if (kind != "banner" && kind != "interstitial" && kind != "rewarded")
+        throw std::invalid_argument("--ads fail needs banner, interstitial or rewarded, not \"" +
+                                    kind + "\"");
+      const std::string message = colon == std::string::npos ? "" : v.substr(colon + 1);
+      if (message.empty())
+        throw std::invalid_argument("--ads fail=" + kind + " needs :MESSAGE");
+      ads.failures.emplace_back(kind, message);
+    } else {
+      throw std::invalid_argument("--ads has no key \"" + key + "\" (fill, latency, fail)");
+    }
+  }
+  return ads;
+}
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
@@ -101,6 +154,10 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.screenshotFile = value();
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--ads") {
+      o.ads = parseAdsValue(value());
+    } else if (a.rfind("--ads=", 0) == 0) {
+      o.ads = parseAdsValue(a.substr(6));
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help" || a == "-h") {

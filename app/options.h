@@ -9,6 +9,15 @@
 
 namespace rr {
 
+// --ads: whether the run has an ad controller and how the simulated ad network behaves.
+struct AdsOptions {
+  std::optional<bool> on;  // unset: on in a window, off headless
+  std::optional<double> fill;
+  std::optional<int> latencyFrames;
+  // Kind ("banner", "interstitial" or "rewarded") and the message its loads fail with.
+  std::vector<std::pair<std::string, std::string>> failures;
+};
+
 struct Options {
   bool headless = false;
   std::string assetsDir;  // empty: beside the executable, or in the installed tree
@@ -27,12 +36,16 @@ struct Options {
   std::string screenshotFile;
   bool autoplay = false;
   bool fullscreen = false;
+  AdsOptions ads;
   bool help = false;
   bool version = false;
 };
 
 // Throws std::invalid_argument with a message for the user.
 Options parseOptions(const std::vector<std::string>& args);
+// The value of --ads: "off", "on", or comma-separated keys that imply on: fill=0..1,
+// latency=FRAMES, fail=banner|interstitial|rewarded:MESSAGE.
+AdsOptions parseAdsValue(const std::string& value);
 const char* usageText();
 
 }  // namespace rr

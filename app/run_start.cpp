@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ad_setup.h"
 #include "app/assets_folder.h"
 #include "app/autoplay.h"
 #include "app/run_stages.h"
@@ -9,6 +10,7 @@
 #include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/services/desktop_gallery.h"
 
 namespace rr {
 
@@ -176,6 +178,18 @@ Stop startEngine(Run& run, std::ostream& err) {
     }
   }
   if (!settings.empty()) engine.store().save();
+
+  // Ads are on in a window and off headless unless --ads says otherwise; a bad ad settings file
+  // is a file error like a bad scene.
+  const Options& o = run.options;
+  if (o.ads.on.value_or(!o.headless)) {
+    try {
+      setUpAds(engine, o.ads, run.seed, config.assetsDir / "ads" / "ad_settings.json");
+    } catch (const std::exception& e) {
+      err << e.what() << "\n";
+      return 2;
+    }
+  }
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -67,6 +68,11 @@ bool Engine::quitRequested() const { return services_->quitRequested() || input_
 void Engine::tick() {
   RawInput raw;
   devices_.input->poll(static_cast<int>(frame_), raw);
+  if (ads_ && ads_->takesInput()) {
+    // A full-screen ad takes all input: only its own card's buttons see the pointer.
+    raw.backPressed = false;
+    raw.gamepad = {};
+  }
   input_.update(raw);
   processUiClicks();
   physics_.step(*world_);
@@ -75,6 +81,7 @@ void Engine::tick() {
   routines_.resume(*world_, dt);
   devices_.audio->advance(dt);
   world_->endOfFrame();
+  if (ads_) ads_->endOfFrame();
   ++frame_;
 }
 
@@ -124,6 +131,15 @@ Button* buttonAt(World& world, Vec2 p) {
   for (auto& o : world.objects())
     if (!o->destroyPending() && o->activeInHierarchy())
       if (auto* rc = o->getComponent<GraphicRaycaster>()) casters.push_back(rc);
+  // The canvas drawn last takes the click first: by sorting order, then creation.
+  auto order = [](const GraphicRaycaster* rc) {
+    const Canvas* c = ui::canvasOf(rc->object());
+    return c ? c->sortingOrder : 0;
+  };
+  std::stable_sort(casters.begin(), casters.end(),
+                   [&](const GraphicRaycaster* a, const GraphicRaycaster* b) {
+                     return order(a) < order(b);
+                   });
   for (auto it = casters.rbegin(); it != casters.rend(); ++it) {
     std::vector<RaycastResult> hits;
     (*it)->raycast(PointerEventData{p}, hits);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -75,6 +76,7 @@ class Engine final : public Context {
   Routines& routines() override { return routines_; }
   Physics& physics() override { return physics_; }
   Pictures& pictures() override { return *pictures_; }
+  AdNetwork* ads() override { return ads_.get(); }
 
   // What only the runner and the tests use.
   const World& world() const { return *world_; }
@@ -83,6 +85,8 @@ class Engine final : public Context {
   VideoDevice& video() { return *devices_.video; }
   Clock& clock() { return *devices_.clock; }
   const EngineConfig& config() const { return config_; }
+  // The advertising SDK of the run; none (the default) means a game without ads.
+  void setAdNetwork(std::unique_ptr<AdNetwork> ads) { ads_ = std::move(ads); }
 
   // Runs one whole frame (steps 1 to 7).
   void frame();
@@ -113,6 +117,7 @@ class Engine final : public Context {
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneResources> resources_;
   std::unique_ptr<SceneLibrary> scenes_;
+  std::unique_ptr<AdNetwork> ads_;
   int64_t frame_ = 0;
   uint64_t pressedButton_ = 0;  // object id of the button under the pointer at press time
 };

@@ -23,6 +23,7 @@ set(RANK_physics 3)
 set(RANK_services 3)
 set(RANK_ui 4)
 set(RANK_render 5)
+set(RANK_ads 5)
 set(RANK_engine 6)
 set(RANK_backends 7)
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/admob_script.h"
 #include "game/audio/music_player_script.h"
 #include "game/audio/sound_player_script.h"
 #include "game/player/cockroach_script.h"
@@ -97,10 +98,15 @@ void MainGameScript::onStart() {
   Permissions& permissions = services.permissions();
   if (!permissions.has(kStoragePermission)) permissions.request(kStoragePermission);
 
-  // The ad controller (the object that survives scene switches) has no class in the game yet, so
-  // there is nothing to look up: SCRIPT_ADMOB stays null, no ads are requested, the banner is left
-  // alone, Play and Restart are never held back and the reward button is not touched.
-  SCRIPT_ADMOB = nullptr;
+  // The ad controller is the one kept object that survives scene switches; a run without ads has
+  // none, and then no ads are requested, the banner is left alone, Play and Restart are never held
+  // back and the reward button is not touched.
+  SCRIPT_ADMOB = context().world().findObjectOfType<AdmobScript>();
+  if (AdmobScript* admob = SCRIPT_ADMOB.get()) {
+    admob->RequestBanner();
+    admob->RequestInterstitial();
+    admob->RequestRewardedAd();
+  }
 }
 
 void MainGameScript::onTick() {
@@ -108,12 +114,37 @@ void MainGameScript::onTick() {
   Scene* active = world.activeScene();
   const std::string activeName = active ? active->name() : std::string();
 
-  // Reward button and banner: only with an ad controller (see onStart).
+  AdmobScript* admob = SCRIPT_ADMOB.get();
+  restoreSoundAfterInterstitial(admob);
+
+  if (activeName == "Intro" && admob)
+    if (SceneObject* reward = BUTTON_REWARD.get()) reward->setActive(admob->HasReward());
 
   // The interstitial decision. Scenes other than the title and game over never show one; in those
-  // two it stays open until an interstitial has loaded, which needs the ad controller.
-  if (!boolIsInterstitalShowed && activeName != "Intro" && activeName != "Over")
-    boolIsInterstitalShowed = true;
+  // two it stays open until an interstitial has loaded.
+  if (!boolIsInterstitalShowed) {
+    if (activeName != "Intro" && activeName != "Over") {
+      boolIsInterstitalShowed = true;
+    } else if (admob && admob->IsInterstitialLoaded()) {
+      boolIsInterstitalShowed = true;
+      admob->ShowInterstitial();
+      SettingsStore& store = context().store();
+      if (store.getInt(kSound, 0) == 1) {
+        store.setInt(kSound, 0);
+        store.save();
+        if (MUSIC_PLAYER) MUSIC_PLAYER->StopMusic();
+        showSoundFace(false);
+        intSoundBeforeInterstitial = 1;
+      }
+      return;
+    }
+  }
+
+  if (admob) {
+    bool play = false;
+    for (const char* stage : kStageScenes) play = play || activeName == stage;
+    admob->HideBanner(play);
+  }
 
   if (context().input().backKeyDown()) {
     if (activeName == "Intro")
@@ -247,10 +278,19 @@ void MainGameScript::PointMask(float x, float y) {
 // ---- buttons ----
 
 // Play and Restart wait while an undecided interstitial has loaded (it shows on the next tick).
-// Interstitials come from the ad controller; without one nothing ever loads and they act at once.
-void MainGameScript::OnButtonPlayPressed() { sceneSwitch("Stage"); }
+// Without an ad controller nothing ever loads and they act at once.
+bool MainGameScript::interstitialPending() const {
+  AdmobScript* admob = SCRIPT_ADMOB.get();
+  return !boolIsInterstitalShowed && admob && admob->IsInterstitialLoaded();
+}
 
-void MainGameScript::OnButtonRestartPressed() { sceneSwitch("Intro"); }
+void MainGameScript::OnButtonPlayPressed() {
+  if (!interstitialPending()) sceneSwitch("Stage");
+}
+
+void MainGameScript::OnButtonRestartPressed() {
+  if (!interstitialPending()) sceneSwitch("Intro");
+}
 
 void MainGameScript::OnButtonClosePressed() { context().services().quit(); }
 
@@ -281,10 +321,26 @@ void MainGameScript::OnButtonPausePressed() {
 }
 
 void MainGameScript::OnButtonRewardPressed() {
-  // Rewards come from the ad controller; without one there is nothing to ask.
+  if (AdmobScript* admob = SCRIPT_ADMOB.get()) admob->GetReward();
 }
 
 // ---- helpers ----
+
+// Showing the interstitial turns the sound switch off and saves it. Left at that, the player's own
+// choice would be lost for good, and every launch with ads would silence the game; so once the
+// interstitial has closed (or its controller is gone) the switch gets its old value back, saved,
+// and the scene's music plays again.
+void MainGameScript::restoreSoundAfterInterstitial(AdmobScript* admob) {
+  if (intSoundBeforeInterstitial < 0) return;
+  if (admob && admob->IsInterstitialShowing()) return;
+  SettingsStore& store = context().store();
+  store.setInt(kSound, intSoundBeforeInterstitial);
+  store.save();
+  const bool on = intSoundBeforeInterstitial == 1;
+  intSoundBeforeInterstitial = -1;
+  if (on && MUSIC_PLAYER) MUSIC_PLAYER->PlayCurrentMusic();
+  showSoundFace(on);
+}
 
 void MainGameScript::showSoundFace(bool on) {
   if (SceneObject* o = context().world().findByName("BUTTON_SOUND"))

@@ -87,6 +87,8 @@ class MainGameScript : public Behaviour {
   void sceneSwitch(const std::string& target);
   void requestStage(bool& flag, const char* unlockKey);
   void showSoundFace(bool on);
+  bool interstitialPending() const;
+  void restoreSoundAfterInterstitial(AdmobScript* admob);
   void clearSelection();
 
   // ---- fields, in declared order ----
@@ -127,6 +129,9 @@ class MainGameScript : public Behaviour {
   Ref<AdmobScript> SCRIPT_ADMOB;
   bool boolIsInterstitalShowed = false;
   ObjectRef BUTTON_REWARD;
+
+  // The sound switch before the interstitial turned it off; -1 when there is nothing to give back.
+  int32_t intSoundBeforeInterstitial = -1;
 };
 
 }  // namespace rr

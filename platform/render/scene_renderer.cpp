@@ -126,12 +126,18 @@ void buildDrawList(const World& world, int screenWidth, int screenHeight, DrawLi
   }
 
   // The canvases over the field, each tree in hierarchy order; nested canvases go with their tree.
-  UiWalker ui(out);
+  // Root canvases by sorting order, equal orders in creation order.
+  std::vector<std::pair<int, const SceneObject*>> roots;
   for (const auto& o : world.objects()) {
-    if (!o->getComponent<Canvas>() || !o->activeInHierarchy()) continue;
+    const Canvas* canvas = o->getComponent<Canvas>();
+    if (!canvas || !o->activeInHierarchy()) continue;
     if (o->parent() && ui::canvasOf(*o->parent())) continue;
-    ui.walk(*o);
+    roots.emplace_back(canvas->sortingOrder, o.get());
   }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  UiWalker ui(out);
+  for (const auto& [order, o] : roots) ui.walk(*o);
 }
 
 }  // namespace rr

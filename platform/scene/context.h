@@ -17,6 +17,7 @@ class Services;
 class Routines;
 class Physics;
 class Pictures;
+class AdNetwork;
 
 class Context {
  public:
@@ -38,6 +39,8 @@ class Context {
   virtual Physics& physics() = 0;
   // Picture resources by name (the stored photo replaces one at run time).
   virtual Pictures& pictures() = 0;
+  // The advertising SDK, or null in a run without ads.
+  virtual AdNetwork* ads() = 0;
 
  protected:
   ~Context() = default;

@@ -38,6 +38,9 @@ class RectTransform : public Component {
 class Canvas : public Component {
  public:
   Vec2 referenceSize{720, 1280};
+  // Canvases draw, and take clicks, in ascending order: a larger order is drawn over a smaller
+  // one; equal orders go by creation.
+  int sortingOrder = 0;
 };
 
 class Text : public Component {

@@ -71,7 +71,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # caught here; leaks are checked by the headless runs.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-"$game" --data-dir "$work/data" --frames "$frames" --dump "$work/dump.json" \
+# Without ads: the title's interstitial card would take the click meant for PLAY.
+"$game" --ads off --data-dir "$work/data" --frames "$frames" --dump "$work/dump.json" \
   --screenshot "$work/shot.png" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 
