@@ -112,8 +112,9 @@ TEST_F(SaveTest, SaveButtonIsWiredToCapture) {
   ASSERT_NE(capture, nullptr);
   auto* save = game.find<Button>("BUTTON_SAVE");
   ASSERT_NE(save, nullptr);
-  ASSERT_EQ(save->onClick.size(), 1u);
-  EXPECT_EQ(save->onClick[0].name(), "SCREEN_CAPTURE.Capture");
+  ASSERT_EQ(save->onClick.size(), 2u);
+  EXPECT_EQ(save->onClick[0].name(), "SOUND_PLAYER.PlaySoundButton");
+  EXPECT_EQ(save->onClick[1].name(), "SCREEN_CAPTURE.Capture");
   EXPECT_EQ(capture->UI_BUTTON_RESTART.get(), game.object("BUTTON_RESTART"));
   EXPECT_EQ(capture->UI_BUTTON_SAVE.get(), game.object("BUTTON_SAVE"));
   EXPECT_EQ(capture->SCREENSHOT_NAME, "screenshot.png");

@@ -66,11 +66,13 @@ TEST_P(SceneFileTest, ControllerPlayersAndButtons) {
     ASSERT_NE(o->getComponent<RectTransform>(), nullptr) << w.object;
   }
   for (const char* name : c.others) EXPECT_NE(g.object(name), nullptr) << name;
-  // Every button shows a picture.
+  // Every button shows a picture and clicks before it acts.
   for (Button* b : allOf<Button>(g)) {
     auto* image = b->object().getComponent<Image>();
     ASSERT_NE(image, nullptr) << b->object().name();
     EXPECT_NE(image->sprite(), nullptr) << b->object().name();
+    ASSERT_FALSE(b->onClick.empty()) << b->object().name();
+    EXPECT_EQ(b->onClick.front().name(), "SOUND_PLAYER.PlaySoundButton") << b->object().name();
   }
 }
 

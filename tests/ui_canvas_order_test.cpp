@@ -45,7 +45,7 @@ TEST(CanvasOrder, ALargerOrderDrawsOverAndTakesTheClickWhicheverWasMadeFirst) {
     l.canvas("FIRST", c.firstOrder);
     l.canvas("SECOND", c.secondOrder);
     DrawList list;
-    buildDrawList(l.game.world(), 720, 1280, list);
+    buildDrawList(l.game.world(), 720, 1280, list, {720, 1280});
     ASSERT_EQ(list.items.size(), 2u);
     const auto& top = std::get<DrawQuad>(list.items.back());
     const SceneObject* winner = l.game.world().findByName(c.wins);
