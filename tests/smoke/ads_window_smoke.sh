@@ -13,39 +13,8 @@ png_check=$2
 wait_window=30   # seconds to wait for the window, and for the card to open
 wait_close=60    # seconds of clicks on the close button before giving up
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIPPED: Xvfb is not installed (tools/packages.txt lists it)"
-  exit 77
-fi
+source "$(dirname "$0")/virtual_display.sh"
 command -v xdotool >/dev/null 2>&1 || { echo "FAILED: xdotool is not installed"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-stop() {
-  local pid=$1
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-cleanup() {
-  stop "$game_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  for f in game.out game.err xvfb.err; do
-    [[ -s $work/$f ]] && { echo "--- $f"; tail -n 40 "$work/$f"; }
-  done
-  exit 1
-}
 # Waits until the game's log (echoed on its standard error) holds a line.
 wait_line() {
   local line=$1 seconds=$2
@@ -64,18 +33,6 @@ click() {
   xdotool mouseup 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb reported no display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0  # see window_smoke.sh
 
 "$game" --data-dir "$work/data" --dump "$work/dump.json" --screenshot "$work/shot.png" \
   >"$work/game.out" 2>"$work/game.err" &

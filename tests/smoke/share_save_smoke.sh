@@ -15,53 +15,7 @@ png_check=$2
 keep=${3:-}
 frames=240  # six seconds: the save, its second with hidden buttons, and some walking
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIPPED: Xvfb is not installed (tools/packages.txt lists it)"
-  exit 77
-fi
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-stop() {
-  local pid=$1
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-cleanup() {
-  stop "$game_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  for f in game.out game.err xvfb.err; do
-    [[ -s $work/$f ]] && { echo "--- $f"; tail -n 40 "$work/$f"; }
-  done
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb reported no display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# The X libraries leave allocations behind that cannot be told from ours (see window_smoke.sh).
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+source "$(dirname "$0")/virtual_display.sh"
 
 echo "40 click BUTTON_SAVE" >"$work/save.txt"
 # A window of 450 x 800 holds a screen of exactly that size.

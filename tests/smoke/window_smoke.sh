@@ -15,63 +15,12 @@ frames=800         # twenty seconds of play bound the run
 wait_window=30     # seconds to wait for the window to show
 wait_exit=120      # seconds to wait for the run to end after the click
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIPPED: Xvfb is not installed (tools/packages.txt lists it)"
-  exit 77
-fi
+source "$(dirname "$0")/virtual_display.sh"
 if ! command -v xdotool >/dev/null 2>&1; then
   echo "FAILED: xdotool is not installed (tools/packages.txt lists it)"
   exit 1
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-# Ends a process of ours: politely, then for certain, so that the script never hangs.
-stop() {
-  local pid=$1
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-cleanup() {
-  stop "$game_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  for f in game.out game.err xvfb.err; do
-    [[ -s $work/$f ]] && { echo "--- $f"; tail -n 40 "$work/$f"; }
-  done
-  exit 1
-}
-
-# Xvfb picks a free display number and writes it to descriptor 3, so parallel runs do not clash.
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb reported no display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# In a sanitizer build: the X libraries that SDL loads and unloads again leave a few small
-# allocations behind, which cannot be told apart from ours once unloaded. Memory errors are still
-# caught here; leaks are checked by the headless runs.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-
-# Without ads: the title's interstitial card would take the click meant for PLAY.
 "$game" --ads off --data-dir "$work/data" --frames "$frames" --dump "$work/dump.json" \
   --screenshot "$work/shot.png" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
