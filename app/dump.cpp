@@ -56,6 +56,7 @@ nlohmann::json dumpState(Engine& engine) {
   d["sounds"] = sounds;
   d["playing"] = engine.audio().playing();
   d["log"] = engine.log().lines();
+  d["log_dropped"] = engine.log().dropped();  // older lines than the log keeps
   return d;
 }
 

@@ -98,7 +98,7 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
   }
 
   // Devices opened before the engine log their trouble here; the engine's log takes the lines
-  // over and shows them.
+  // over, and those the devices write later (a gamepad plugged in) as they happen.
   Log bootLog;
   bootLog.setEcho(false);
   bool noDisplay = false;
@@ -165,7 +165,7 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
     return 1;
   }
   enginePtr = engine.get();
-  for (auto& line : bootLog.lines()) engine->log().write(line);
+  bootLog.forwardTo(engine->log());
   registerGame(engine->registry());
 
   for (auto& [key, value] : o.settings) {
