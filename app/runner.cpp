@@ -44,7 +44,7 @@ bool isInteger(const std::string& v, int32_t& out) {
 }
 
 bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err) {
-  auto pixels = engine.video().readPixels();
+  auto pixels = engine.video().readOutput();
   if (!pixels) {
     err << "No frame was drawn; no screenshot written\n";
     return false;
@@ -98,7 +98,7 @@ int runGame(const Options& given, std::ostream& out, std::ostream& err) {
   }
 
   // Devices opened before the engine log their trouble here; the engine's log takes the lines
-  // over, and those the devices write later (a gamepad plugged in) as they happen.
+  // over and shows them.
   Log bootLog;
   bootLog.setEcho(false);
   bool noDisplay = false;
