@@ -1,5 +1,6 @@
 #include "platform/scene/scene_file_reader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>

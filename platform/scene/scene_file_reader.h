@@ -11,8 +11,8 @@
 
 namespace rr {
 
-// Levels of lists and objects in one file: far above any real scene (the play stages use about
-// a dozen), and far below what the loader's walks could take on the stack.
+// Levels of lists and objects in one file: far above any real scene (the game's own go 8 deep),
+// and far below what the loader's walks could take on the stack.
 inline constexpr int kMaxSceneNesting = 256;
 
 // `shown` is the file's name in messages (assets/scenes/NAME.json).
