@@ -57,6 +57,7 @@ nlohmann::json dumpState(Engine& engine) {
   d["sounds"] = sounds;
   d["playing"] = engine.audio().playing();
   d["log"] = engine.log().lines();
+  d["log_dropped"] = engine.log().dropped();  // older lines than the log keeps
   if (auto* ads = dynamic_cast<const SimulatedAdNetwork*>(engine.ads())) {
     json a = json::object();
     for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded})

@@ -10,7 +10,7 @@ namespace rr {
 namespace {
 
 bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err) {
-  auto pixels = engine.video().readPixels();
+  auto pixels = engine.video().readOutput();
   if (!pixels) {
     err << "No frame was drawn; no screenshot written\n";
     return false;

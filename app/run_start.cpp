@@ -158,7 +158,9 @@ Stop startEngine(Run& run, std::ostream& err) {
     return 1;
   }
   Engine& engine = *run.engine;
-  for (auto& line : run.bootLog.lines()) engine.log().write(line);
+  // Device lines come to the game's log: those of the start now, later ones (a gamepad plugged
+  // in) as they happen.
+  run.bootLog.forwardTo(engine.log());
   registerGame(engine.registry());
 
   const auto& settings = run.options.settings;

@@ -44,6 +44,9 @@ class VideoDevice {
   virtual void render(const DrawList& list) = 0;
   // The last rendered frame, screen-sized; empty when nothing has been drawn.
   virtual std::optional<DecodedImage> readPixels() = 0;
+  // The last frame as the device's whole output shows it, the bars beside the screen included
+  // (what --screenshot writes); the screen alone where the screen is the whole output.
+  virtual std::optional<DecodedImage> readOutput() { return readPixels(); }
   virtual void present() = 0;
   // Asks for the current frame to be drawn even where frames are normally skipped.
   virtual void requestFrame() = 0;

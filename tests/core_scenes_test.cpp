@@ -53,7 +53,7 @@ std::unique_ptr<test::TestGame> makeGame() {
   return g;
 }
 
-int count(const std::vector<std::string>& v, const std::string& s) {
+int count(const LogLines& v, const std::string& s) {
   return static_cast<int>(std::count(v.begin(), v.end(), s));
 }
 

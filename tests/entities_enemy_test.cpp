@@ -271,7 +271,7 @@ TEST_F(EnemyTest, OtherContactsAndContactsWhilePausedAreIgnored) {
 }
 
 // Lines of the form "<x> <player x>" written by the second kind.
-int positionLines(const std::vector<std::string>& lines, const std::string& playerX) {
+int positionLines(const LogLines& lines, const std::string& playerX) {
   std::regex line("-?[0-9.]+ " + std::regex_replace(playerX, std::regex("\\."), "\\."));
   int n = 0;
   for (auto& l : lines) n += std::regex_match(l, line);

@@ -380,6 +380,22 @@ TEST_F(Gamepad, ControllerPluggedInBeforeTheGameStartsIsUsed) {
   pads.clear();
 }
 
+// The runner's arrangement: the source logs into a log made before the engine, which passes
+// the lines on to the game's log once it exists. Later plugs reach the game's log as they happen.
+TEST_F(Gamepad, PlugsWhileRunningReachTheGamesLogAsTheyHappen) {
+  Log gameLog;
+  gameLog.setEcho(false);
+  log.forwardTo(gameLog);
+  frame();
+  VirtualPad& pad = plugIn();
+  frame();
+  ASSERT_FALSE(gameLog.lines().empty());
+  EXPECT_EQ(gameLog.lines().back(), "Input: game controller connected: Virtual pad");
+  pad.unplug();
+  frame();
+  EXPECT_EQ(gameLog.lines().back(), "Input: game controller disconnected");
+}
+
 struct PadCase {
   const char* name;
   std::vector<std::pair<SDL_GameControllerButton, bool>> buttons;

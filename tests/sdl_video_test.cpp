@@ -433,22 +433,22 @@ TEST_F(OffscreenTest, SameListGivesTheSameBytesOnAFreshDevice) {
 TEST(OffscreenVideo, DrawsOnlyTheFramesAskedFor) {
   Log log;
   log.setEcho(false);
-  auto video = makeOffscreenVideo(16, 16, log);
+  auto video = makeOffscreenVideo(9, 16, log);
   EXPECT_FALSE(video->wantsFrame());
   EXPECT_FALSE(video->readPixels().has_value()) << "nothing drawn yet";
   video->requestFrame();
   EXPECT_TRUE(video->wantsFrame());
   DrawList list;
-  list.screenWidth = 16;
+  list.screenWidth = 9;
   list.screenHeight = 16;
   video->render(list);
   EXPECT_FALSE(video->wantsFrame());
   auto img = video->readPixels();
   ASSERT_TRUE(img.has_value());
-  EXPECT_EQ(img->width, 16);
-  EXPECT_EQ(img->rgba.size(), 16u * 16 * 4);
+  EXPECT_EQ(img->width, 9);
+  EXPECT_EQ(img->rgba.size(), 9u * 16 * 4);
 
-  auto every = makeOffscreenVideo(16, 16, log, true);
+  auto every = makeOffscreenVideo(9, 16, log, true);
   EXPECT_TRUE(every->wantsFrame());
 }
 

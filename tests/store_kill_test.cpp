@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
 #include "tests/support/test_game.h"
@@ -51,16 +53,38 @@ pid_t startGame(const fs::path& data) {
   return rc == 0 ? pid : -1;
 }
 
+// The high score committed in the file now, read beside the running game as any reader may.
+int32_t committedHighScore(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int32_t hi = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 200);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'HI_SCORE'", -1, &s,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      hi = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return hi;
+}
+
 TEST(StoreKill, EveryLaunchAfterAKillStartsWithWhatWasCommitted) {
   fs::path data = test::freshTempDir("killed");
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> delayMs(300, 2500);
+  std::uniform_int_distribution<int> delayMs(0, 400);
   int32_t committed = 0;
   int risen = 0;
   for (int round = 0; round < rounds(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     pid_t pid = startGame(data);
     ASSERT_GT(pid, 0);
+    // Killed a random moment after it has begun to score and save, however slow the machine.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (committedHighScore(data / "settings.db") <= committed &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
     kill(pid, SIGKILL);
     int status = 0;

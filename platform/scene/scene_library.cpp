@@ -1,30 +1,17 @@
 #include "platform/scene/scene_library.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/resource_name.h"
+#include "platform/scene/scene_file_reader.h"
 #include "platform/scene/scene_overrides.h"
 #include "platform/scene/world.h"
 
 namespace rr {
 
 namespace {
-
-nlohmann::json readJson(const std::filesystem::path& file, const std::string& shown) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(shown + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SceneError(shown + ": not valid JSON: " + e.what());
-  }
-}
 
 // Base scenes sit in a folder of their own under scenes/: their names are never playable scenes.
 constexpr const char* kBasesFolder = "bases";
@@ -142,7 +129,7 @@ const std::vector<ObjectRecipe>& SceneLibrary::scene(const std::string& name) {
   std::string shown = "assets/scenes/" + name + ".json";
   if (!isResourceName(name)) throw SceneError("\"" + name + "\": not a valid scene name");
   if (!hasScene(name)) throw SceneError(shown + ": no such scene");
-  nlohmann::json j = readJson(dir_ / "scenes" / (name + ".json"), shown);
+  nlohmann::json j = readSceneFile(dir_ / "scenes" / (name + ".json"), shown);
   CompileContext cc = newContext(shown);
   if (namesBaseScene(j)) {
     const std::string base = baseSceneName(j, cc);
@@ -182,7 +169,7 @@ nlohmann::json SceneLibrary::readBase(const std::string& name, CompileContext& c
     cc.field = "base";
     cc.fail("no base scene named \"" + name + "\" (" + shown + ")");
   }
-  nlohmann::json j = readJson(file, shown);
+  nlohmann::json j = readSceneFile(file, shown);
   // Checked on its own first, so that a fault of the base names the base's file.
   CompileContext bc = newContext(shown);
   refuseChainedBase(j, bc);
@@ -202,7 +189,7 @@ const Template& SceneLibrary::templ(const std::string& name) {
   slot = std::make_unique<Template>();
   slot->name_ = name;
   try {
-    nlohmann::json j = readJson(file, shown);
+    nlohmann::json j = readSceneFile(file, shown);
     CompileContext cc;
     cc.file = shown;
     cc.resources = &resources_;

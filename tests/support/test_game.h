@@ -82,7 +82,7 @@ class TestGame {
   }
   std::vector<std::string> loadedScenes() const;
   std::string activeScene() const;
-  const std::vector<std::string>& logLines() const { return engine_->log().lines(); }
+  const LogLines& logLines() const { return engine_->log().lines(); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:

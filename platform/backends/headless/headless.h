@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/viewport.h"
 #include "platform/devices.h"
 
 namespace rr {
@@ -25,12 +26,13 @@ class VirtualClock : public Clock {
   double seconds_;
 };
 
-// A screen that is never drawn: runs that only need the game's logic.
+// A screen that is never drawn: runs that only need the game's logic. Of an output of any shape
+// the game's screen is the 9:16 part that a window of that size would show.
 class NullVideo : public VideoDevice {
  public:
-  NullVideo(int width, int height) : width_(width), height_(height) {}
-  int screenWidth() const override { return width_; }
-  int screenHeight() const override { return height_; }
+  NullVideo(int width, int height) : screen_(portraitViewport(width, height)) {}
+  int screenWidth() const override { return screen_.w; }
+  int screenHeight() const override { return screen_.h; }
   bool wantsFrame() const override { return false; }
   void render(const DrawList&) override {}
   std::optional<DecodedImage> readPixels() override { return std::nullopt; }
@@ -38,7 +40,7 @@ class NullVideo : public VideoDevice {
   void requestFrame() override {}
 
  private:
-  int width_, height_;
+  RectI screen_;
 };
 
 class SimulatedAudio : public AudioDevice {

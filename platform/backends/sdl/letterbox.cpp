@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/viewport.h"
+
 namespace rr {
 
 Letterbox computeLetterbox(int windowW, int windowH, int outputW, int outputH) {
@@ -10,15 +12,7 @@ Letterbox computeLetterbox(int windowW, int windowH, int outputW, int outputH) {
   b.windowH = std::max(windowH, 1);
   b.outputW = std::max(outputW, 1);
   b.outputH = std::max(outputH, 1);
-  // Integer arithmetic so that an exact 9:16 output gets the whole of it.
-  int w = b.outputW, h = b.outputH;
-  if (static_cast<long long>(w) * 16 <= static_cast<long long>(h) * 9)
-    h = static_cast<int>(static_cast<long long>(w) * 16 / 9);
-  else
-    w = static_cast<int>(static_cast<long long>(h) * 9 / 16);
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  b.viewport = {(b.outputW - w) / 2, (b.outputH - h) / 2, w, h};
+  b.viewport = portraitViewport(b.outputW, b.outputH);
   return b;
 }
 

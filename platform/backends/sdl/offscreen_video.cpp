@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/backends/sdl/letterboxed_video.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/core/log.h"
 
@@ -50,7 +51,9 @@ std::optional<DecodedImage> OffscreenVideo::readPixels() {
 std::unique_ptr<VideoDevice> makeOffscreenVideo(int width, int height, Log& log,
                                                 bool drawEveryFrame,
                                                 const std::filesystem::path& fontFile) {
-  return std::make_unique<OffscreenVideo>(width, height, fontFile, log, drawEveryFrame);
+  return std::make_unique<LetterboxedVideo>(width, height, [&](int screenW, int screenH) {
+    return std::make_unique<OffscreenVideo>(screenW, screenH, fontFile, log, drawEveryFrame);
+  });
 }
 
 }  // namespace rr

@@ -37,8 +37,9 @@ struct SdlWindowDevices {
 std::optional<SdlWindowDevices> openSdlWindow(const WindowOptions& options, Log& log,
                                               std::string* error);
 
-// Software rendering into an offscreen surface of the screen size. It draws only the frames that
-// are asked for (requestFrame), or every frame when `drawEveryFrame` is set.
+// Software rendering offscreen, as a window of width x height pixels shows the game: the 9:16
+// screen letterboxed in it (readOutput gives the whole of it, bars included). It draws only the
+// frames that are asked for (requestFrame), or every frame when `drawEveryFrame` is set.
 // `fontFile` as in WindowOptions.
 std::unique_ptr<VideoDevice> makeOffscreenVideo(int width, int height, Log& log,
                                                 bool drawEveryFrame = false,
