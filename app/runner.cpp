@@ -20,6 +20,31 @@ int runStages(const Options& given, std::ostream& out, std::ostream& err) {
   return status;
 }
 
+// A run that did all it was asked still fails when what it wrote to standard output was lost
+// (closed, or a full device).
+int checkOutput(int status, std::ostream& out, std::ostream& err) {
+  if (out.flush() || status != 0) return status;
+  err << "Cannot write to standard output\n";
+  return 1;
+}
+
+int answer(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.help) {
+    out << usageText();
+    return 0;
+  }
+  if (options.version) {
+    out << "roach-reveal " << RR_VERSION << "\n";
+    return 0;
+  }
+  try {
+    return runStages(options, out, err);
+  } catch (const std::exception& e) {
+    err << e.what() << "\n";
+    return exitStatusFor(e);
+  }
+}
+
 }  // namespace
 
 WindowOptions windowOptionsFor(const Options& o) {
@@ -40,20 +65,7 @@ int exitStatusFor(const std::exception& error) {
 }
 
 int runGame(const Options& options, std::ostream& out, std::ostream& err) {
-  if (options.help) {
-    out << usageText();
-    return 0;
-  }
-  if (options.version) {
-    out << "roach-reveal " << RR_VERSION << "\n";
-    return 0;
-  }
-  try {
-    return runStages(options, out, err);
-  } catch (const std::exception& e) {
-    err << e.what() << "\n";
-    return exitStatusFor(e);
-  }
+  return checkOutput(answer(options, out, err), out, err);
 }
 
 }  // namespace rr

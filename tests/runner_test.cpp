@@ -131,6 +131,38 @@ TEST_F(Runner, AFolderGivenAsAFileStopsWithStatusTwo) {
   }
 }
 
+// A file asked for that cannot be written fails the run, wherever it goes; the other files are
+// still written.
+TEST_F(Runner, AnOutputThatCannotBeWrittenStopsWithStatusOne) {
+  struct Case {
+    std::string args, message;
+  };
+  const std::string missing = "'" + (data / "no/such/folder").string();
+  const Case cases[] = {
+      {"--screenshot " + missing + "/shot.png'", "Cannot write the screenshot"},
+      {"--screenshot /dev/full", "Cannot write the screenshot /dev/full"},
+      {"--dump " + missing + "/dump.json'", "Cannot write the dump"},
+      {"--dump /dev/full", "Cannot write the dump /dev/full"},
+      {"--dump - >&-", "Cannot write the dump to standard output"},
+      {"--dump - >/dev/full", "Cannot write the dump to standard output"},
+  };
+  for (const Case& c : cases) {
+    auto other = data / "other.json";
+    std::filesystem::remove(other);
+    std::string also = c.args.rfind("--dump", 0) == 0 ? "--screenshot '" + (data / "s.png").string() + "' "
+                                                       : "--dump '" + other.string() + "' ";
+    RunResult r = runGame(common() + "--frames 2 " + also + c.args, fixture());
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    if (c.args.rfind("--screenshot", 0) == 0) {
+      EXPECT_TRUE(std::filesystem::exists(other)) << c.args;
+    }
+  }
+  RunResult help = runGame("--help >/dev/full", fixture());
+  EXPECT_EQ(help.status, 1);
+  EXPECT_NE(help.err.find("Cannot write to standard output"), std::string::npos) << help.err;
+}
+
 TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
   auto assets = test::freshTempDir("bad-assets");
   std::filesystem::copy(fixture(), assets, std::filesystem::copy_options::recursive);
