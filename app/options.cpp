@@ -21,10 +21,13 @@ Options:
                       (default 450x800)
   --set KEY=VALUE     store an integer, or a string when VALUE is not an integer, before the
                       first frame; KEY=@FILE stores the contents of FILE; repeatable
-  --input FILE        input script (one event a line: FRAME COMMAND ARGS; see README)
+  --input FILE        input script (one event a line: FRAME COMMAND ARGS; see README); a
+                      recording replays its run, on a data folder of its own
   --dump FILE         write the observable state as JSON when the run ends ("-" = stdout)
   --audio-events FILE with --headless, write every sound played or stopped as JSON lines
   --screenshot FILE   write the last frame as a PNG file when the run ends
+  --record FILE       write the run's input as an input script that replays it with
+                      --headless --input FILE (in a window too)
   --autoplay          a built-in player drags the cockroach over the picture
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --help              this text
@@ -68,6 +71,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.dataDir = value();
     } else if (a == "--scene") {
       o.scene = value();
+      o.sceneGiven = true;
     } else if (a == "--frames") {
       o.frames = toNumber(a, value(), 0);
     } else if (a == "--seed") {
@@ -95,6 +99,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.audioEventsFile = value();
     } else if (a == "--screenshot") {
       o.screenshotFile = value();
+    } else if (a == "--record") {
+      o.recordFile = value();
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--fullscreen") {

@@ -14,6 +14,7 @@ struct Options {
   std::string assetsDir;  // empty: beside the executable, or in the installed tree
   std::string dataDir;
   std::string scene = "Intro";
+  bool sceneGiven = false;  // --scene given, so that it wins over an input script's scene
   std::optional<int64_t> frames;
   std::optional<uint64_t> seed;
   int width = 0;  // with sizeGiven; otherwise the game's reference size
@@ -24,6 +25,7 @@ struct Options {
   std::string dumpFile;
   std::string audioEventsFile;
   std::string screenshotFile;
+  std::string recordFile;
   bool autoplay = false;
   bool fullscreen = false;
   bool help = false;

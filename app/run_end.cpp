@@ -84,6 +84,7 @@ Stop finish(Run& run, std::ostream& out, std::ostream& err) {
       }
     }
   }
+  if (!finishRecording(run, err)) written = false;
   engine.store().save();
   if (!written) return 1;
   return std::nullopt;

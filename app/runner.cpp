@@ -13,7 +13,9 @@ int runStages(const Options& given, std::ostream& out, std::ostream& err) {
   run.bootLog.setEcho(false);
   if (Stop s = readOptions(run, err)) return *s;
   if (Stop s = openDevices(run, err)) return *s;
+  if (Stop s = startRecording(run, err)) return *s;
   if (Stop s = startEngine(run, err)) return *s;
+  recordStart(run);
   int status = 0;
   if (Stop s = playFrames(run, status, err)) return *s;
   if (Stop s = finish(run, out, err)) return *s;

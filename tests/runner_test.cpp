@@ -145,6 +145,8 @@ TEST_F(Runner, AnOutputThatCannotBeWrittenStopsWithStatusOne) {
       {"--dump /dev/full", "Cannot write the dump /dev/full"},
       {"--dump - >&-", "Cannot write the dump to standard output"},
       {"--dump - >/dev/full", "Cannot write the dump to standard output"},
+      {"--record " + missing + "/run.rec'", "Cannot write the recording"},
+      {"--record /dev/full", "Cannot write the recording /dev/full"},
   };
   for (const Case& c : cases) {
     auto other = data / "other.json";
@@ -161,6 +163,19 @@ TEST_F(Runner, AnOutputThatCannotBeWrittenStopsWithStatusOne) {
   RunResult help = runGame("--help >/dev/full", fixture());
   EXPECT_EQ(help.status, 1);
   EXPECT_NE(help.err.find("Cannot write to standard output"), std::string::npos) << help.err;
+}
+
+// Read with a cap, whatever the file: an endless device, or a file (here sparse) over 64 MB.
+TEST_F(Runner, AnInputScriptOverItsCapIsRefusedWithStatusTwo) {
+  auto huge = data / "huge.txt";
+  std::ofstream(huge) << "0 up\n";
+  std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);
+  for (const std::string& file : {std::string("/dev/zero"), huge.string()}) {
+    RunResult r = runGame(common() + "--frames 1 --input '" + file + "'", fixture());
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_NE(r.err.find(file + ": larger than 64 MB"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 300u) << file;
+  }
 }
 
 TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
