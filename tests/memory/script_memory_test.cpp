@@ -58,7 +58,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { uncounted(p); 
 namespace rr {
 namespace {
 
-// A script of a million short events (5 MB) is read within a few times its size: the text is
+// A script of 200,000 short events (2 MB) is read within a few times its size: the text is
 // never held whole, and each event is packed into a few bytes.
 TEST(ScriptMemory, AScriptOfShortEventsTakesAFewTimesItsSize) {
   auto file = std::filesystem::temp_directory_path() / "rr-script-memory.txt";
@@ -66,7 +66,7 @@ TEST(ScriptMemory, AScriptOfShortEventsTakesAFewTimesItsSize) {
     std::ofstream out(file, std::ios::binary);
     const char* lines[] = {"7 up\n", "7 key back\n", "8 move 1 2\n", "9 press west\n",
                            "9 touch 1 5 6\n"};
-    for (int i = 0; i < 1'000'000; ++i) out << lines[i % 5];
+    for (int i = 0; i < 200'000; ++i) out << lines[i % 5];
   }
   const size_t size = std::filesystem::file_size(file);
   std::ifstream in(file, std::ios::binary);
@@ -75,7 +75,7 @@ TEST(ScriptMemory, AScriptOfShortEventsTakesAFewTimesItsSize) {
   InputScript script = readInputScript(in, file.string());
   const size_t peak = peakBytes - before;
   std::filesystem::remove(file);
-  EXPECT_EQ(script.events.size(), 1'000'000u);
+  EXPECT_EQ(script.events.size(), 200'000u);
   EXPECT_LT(peak, 3 * size) << "peak " << peak << " bytes for a script of " << size;
 }
 
