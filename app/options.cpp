@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <stdexcept>
 
 namespace rr {
@@ -23,10 +24,13 @@ Options:
                       (default 450x800)
   --set KEY=VALUE     store an integer, or a string when VALUE is not an integer, before the
                       first frame; KEY=@FILE stores the contents of FILE; repeatable
-  --input FILE        input script (one event a line: FRAME COMMAND ARGS; see README)
+  --input FILE        input script (one event a line: FRAME COMMAND ARGS; see README); a
+                      recording replays its run, on a data folder of its own
   --dump FILE         write the observable state as JSON when the run ends ("-" = stdout)
   --audio-events FILE with --headless, write every sound played or stopped as JSON lines
   --screenshot FILE   write the last frame as a PNG file when the run ends
+  --record FILE       write the run's input as an input script that replays it with
+                      --headless --input FILE (in a window too)
   --autoplay          a built-in player drags the cockroach over the picture
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --ads VALUE         the simulated ad network: off, on (the default in a window; headless
@@ -107,6 +111,20 @@ AdsOptions parseAdsValue(const std::string& value) {
   return ads;
 }
 
+std::string adsValueText(const AdsOptions& ads, bool onByDefault) {
+  if (!ads.on.value_or(onByDefault)) return "off";
+  std::string items;
+  auto add = [&](const std::string& item) { items += (items.empty() ? "" : ",") + item; };
+  if (ads.fill) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, *ads.fill);
+    add("fill=" + std::string(text, end));
+  }
+  if (ads.latencyFrames) add("latency=" + std::to_string(*ads.latencyFrames));
+  for (const auto& [kind, message] : ads.failures) add("fail=" + kind + ":" + message);
+  return items.empty() ? "on" : items;
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -125,6 +143,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.picturesDir = value();
     } else if (a == "--scene") {
       o.scene = value();
+      o.sceneGiven = true;
     } else if (a == "--frames") {
       o.frames = toNumber(a, value(), 0);
     } else if (a == "--seed") {
@@ -152,6 +171,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.audioEventsFile = value();
     } else if (a == "--screenshot") {
       o.screenshotFile = value();
+    } else if (a == "--record") {
+      o.recordFile = value();
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--ads") {

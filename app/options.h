@@ -24,6 +24,7 @@ struct Options {
   std::string dataDir;
   std::string picturesDir;
   std::string scene = "Intro";
+  bool sceneGiven = false;  // --scene given, so that it wins over an input script's scene
   std::optional<int64_t> frames;
   std::optional<uint64_t> seed;
   int width = 0;  // with sizeGiven; otherwise the game's reference size
@@ -34,6 +35,7 @@ struct Options {
   std::string dumpFile;
   std::string audioEventsFile;
   std::string screenshotFile;
+  std::string recordFile;
   bool autoplay = false;
   bool fullscreen = false;
   AdsOptions ads;
@@ -46,6 +48,8 @@ Options parseOptions(const std::vector<std::string>& args);
 // The value of --ads: "off", "on", or comma-separated keys that imply on: fill=0..1,
 // latency=FRAMES, fail=banner|interstitial|rewarded:MESSAGE.
 AdsOptions parseAdsValue(const std::string& value);
+// The --ads value that gives `ads` back, with its unset `on` read as `onByDefault`.
+std::string adsValueText(const AdsOptions& ads, bool onByDefault);
 const char* usageText();
 
 }  // namespace rr

@@ -18,6 +18,7 @@ bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err)
   auto png = engine.pictures().codec().encodePng(*pixels);
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();  // a full device fails only when the last bytes go out
   if (!out) {
     err << "Cannot write the screenshot " << file << "\n";
     return false;
@@ -50,12 +51,16 @@ Stop playFrames(Run& run, int& status, std::ostream& err) {
   return std::nullopt;
 }
 
+// Every file asked for is written, even after one could not be; then the run ends with status 1.
 Stop finish(Run& run, std::ostream& out, std::ostream& err) {
   Engine& engine = *run.engine;
   const Options& o = run.options;
+  bool written = true;
   if (!o.screenshotFile.empty()) {
     if (o.headless) engine.drawNow();
-    if (writeScreenshot(engine, o.screenshotFile, err) && run.announceScreenshot)
+    if (!writeScreenshot(engine, o.screenshotFile, err))
+      written = false;
+    else if (run.announceScreenshot)
       out << "Screenshot: " << std::filesystem::absolute(o.screenshotFile).string() << "\n";
   }
   if (!o.dumpFile.empty()) {
@@ -64,17 +69,24 @@ Stop finish(Run& run, std::ostream& out, std::ostream& err) {
     std::string text =
         dumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (o.dumpFile == "-") {
-      out << text;
+      // Standard output may be closed or full; only a flush tells.
+      if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
+        err << "Cannot write the dump to standard output\n";
+        written = false;
+      }
     } else {
       std::ofstream f(o.dumpFile);
       f << text;
+      f.close();
       if (!f) {
         err << "Cannot write the dump " << o.dumpFile << "\n";
-        return 1;
+        written = false;
       }
     }
   }
+  if (!finishRecording(run, err)) written = false;
   engine.store().save();
+  if (!written) return 1;
   return std::nullopt;
 }
 

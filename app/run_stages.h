@@ -12,6 +12,7 @@
 
 #include "app/options.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/input_recorder.h"
 #include "platform/platform.h"
 
 namespace rr {
@@ -19,11 +20,23 @@ namespace rr {
 // The exit status of a run that ends at this stage; nullopt goes on to the next stage.
 using Stop = std::optional<int>;
 
+// A data folder of the run's own, removed when the run ends.
+struct OwnDataFolder {
+  std::filesystem::path path;
+  OwnDataFolder() = default;
+  OwnDataFolder(const OwnDataFolder&) = delete;
+  OwnDataFolder& operator=(const OwnDataFolder&) = delete;
+  ~OwnDataFolder();
+};
+
 // Everything a run holds, stage after stage.
 struct Run {
   Options options;  // as given, with what a run without a display falls back to
   std::filesystem::path assets;
-  std::vector<ScriptedInput::Event> script;
+  InputScript script;
+  // A replay's data folder: it starts with the recorded values and leaves the player's alone.
+  // Declared before the engine, which holds files in it until it goes.
+  OwnDataFolder replayData;
   uint64_t seed = 1;
   bool announceScreenshot = false;  // a screenshot the user did not ask for is named to them
   // Devices opened before the engine log their trouble here; the engine's log takes the lines
@@ -31,14 +44,27 @@ struct Run {
   Log bootLog;
   Devices devices;
   std::unique_ptr<Engine> engine;
+  InputRecorder* recorder = nullptr;  // the engine's input, with --record
 };
 
-// 1. The assets and the input script (the script's lines are checked here, ScriptError).
+// 1. The assets and the input script (the script's lines are checked here, ScriptError), with
+//    the run that a recording gives wherever the command line says nothing.
 Stop readOptions(Run& run, std::ostream& err);
 // 2. A window when one can be opened, else the headless devices.
 Stop openDevices(Run& run, std::ostream& err);
-// 3. The engine over the devices, the game's behaviours and the settings of --set.
+// 2b. With --record, the recorder between the engine and the input.
+Stop startRecording(Run& run, std::ostream& err);
+// 3. The engine over the devices, the game's behaviours, the script's stored values and the
+//    settings of --set; a recording's first lines then say how the run starts.
 Stop startEngine(Run& run, std::ostream& err);
+// With an input script: the run it gives (seed, screen, first scene, last frame) wherever the
+// command line says nothing, and a data folder of the run's own when it gives a start.
+Stop takeScriptRun(Run& run, std::ostream& err);
+// With --record, the recording's first lines once the engine holds the stored values; its last
+// at the end (false, with a message, when the recording could not be written).
+void recordStart(Run& run);
+bool finishRecording(Run& run, std::ostream& err);
+
 // 4. The first scene and its frames. `status` becomes 2 when a script line cannot act.
 Stop playFrames(Run& run, int& status, std::ostream& err);
 // 5. The screenshot, the dump and the last save.

@@ -61,12 +61,17 @@ Stop readOptions(Run& run, std::ostream& err) {
   }
   run.assets = search.found;
   if (!o.inputFile.empty()) {
-    std::string text;
-    if (!readFile(o.inputFile, text)) {
+    // Read with a cap as it streams in, so that no file (a device, a pipe, a huge file) can
+    // exhaust memory.
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(o.inputFile, ec)) in.open(o.inputFile, std::ios::binary);
+    if (!in.is_open()) {
       err << "Cannot read the input script " << o.inputFile << "\n";
       return 2;
     }
-    run.script = ScriptedInput::parse(text, o.inputFile);
+    run.script = readInputScript(in, o.inputFile);
+    return takeScriptRun(run, err);
   }
   return std::nullopt;
 }
@@ -98,7 +103,7 @@ Stop openDevices(Run& run, std::ostream& err) {
   Devices& devices = run.devices;
   std::unique_ptr<InputSource> pad;
   if (o.headless) {
-    devices.clock = std::make_unique<VirtualClock>(facts.frameRate);
+    devices.clock = std::make_unique<VirtualClock>(facts.frameRate, std::move(run.script.steps));
     if (!o.screenshotFile.empty())
       devices.video = makeOffscreenVideo(o.width, o.height, run.bootLog, false, labelFont(run));
     else
@@ -129,7 +134,8 @@ Stop openDevices(Run& run, std::ostream& err) {
     RectF r = ui::screenRect(*rt);
     return Vec2{r.x + r.w / 2, r.y + r.h / 2};
   };
-  auto scripted = std::make_unique<ScriptedInput>(std::move(run.script), locate, o.inputFile);
+  auto scripted =
+      std::make_unique<ScriptedInput>(std::move(run.script.events), locate, o.inputFile);
   scripted->setInner(std::move(pad));
   devices.input = std::move(scripted);
   devices.images = makeSdlImageCodec();
@@ -163,6 +169,13 @@ Stop startEngine(Run& run, std::ostream& err) {
   run.bootLog.forwardTo(engine.log());
   registerGame(engine.registry());
 
+  // A recording's stored values first; --set may change them.
+  for (auto& [key, value] : run.script.settings) {
+    if (auto* n = std::get_if<int32_t>(&value))
+      engine.store().setInt(key, *n);
+    else
+      engine.store().setString(key, std::get<std::string>(value));
+  }
   const auto& settings = run.options.settings;
   for (auto& [key, value] : settings) {
     int32_t n;
@@ -179,7 +192,7 @@ Stop startEngine(Run& run, std::ostream& err) {
       engine.store().setString(key, value);
     }
   }
-  if (!settings.empty()) engine.store().save();
+  if (!settings.empty() || !run.script.settings.empty()) engine.store().save();
 
   // Ads are on in a window and off headless unless --ads says otherwise; a bad ad settings file
   // is a file error like a bad scene.

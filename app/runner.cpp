@@ -13,11 +13,38 @@ int runStages(const Options& given, std::ostream& out, std::ostream& err) {
   run.bootLog.setEcho(false);
   if (Stop s = readOptions(run, err)) return *s;
   if (Stop s = openDevices(run, err)) return *s;
+  if (Stop s = startRecording(run, err)) return *s;
   if (Stop s = startEngine(run, err)) return *s;
+  recordStart(run);
   int status = 0;
   if (Stop s = playFrames(run, status, err)) return *s;
   if (Stop s = finish(run, out, err)) return *s;
   return status;
+}
+
+// A run that did all it was asked still fails when what it wrote to standard output was lost
+// (closed, or a full device).
+int checkOutput(int status, std::ostream& out, std::ostream& err) {
+  if (out.flush() || status != 0) return status;
+  err << "Cannot write to standard output\n";
+  return 1;
+}
+
+int answer(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.help) {
+    out << usageText();
+    return 0;
+  }
+  if (options.version) {
+    out << "roach-reveal " << RR_VERSION << "\n";
+    return 0;
+  }
+  try {
+    return runStages(options, out, err);
+  } catch (const std::exception& e) {
+    err << e.what() << "\n";
+    return exitStatusFor(e);
+  }
 }
 
 }  // namespace
@@ -40,20 +67,7 @@ int exitStatusFor(const std::exception& error) {
 }
 
 int runGame(const Options& options, std::ostream& out, std::ostream& err) {
-  if (options.help) {
-    out << usageText();
-    return 0;
-  }
-  if (options.version) {
-    out << "roach-reveal " << RR_VERSION << "\n";
-    return 0;
-  }
-  try {
-    return runStages(options, out, err);
-  } catch (const std::exception& e) {
-    err << e.what() << "\n";
-    return exitStatusFor(e);
-  }
+  return checkOutput(answer(options, out, err), out, err);
 }
 
 }  // namespace rr

@@ -31,6 +31,12 @@ TEST_P(AdsOption, ReadsOffOnAndKeysThatImplyOn) {
     EXPECT_EQ(o.ads.fill.value_or(1.0), c.fill) << c.value;
     EXPECT_EQ(o.ads.latencyFrames.value_or(40), c.latency) << c.value;
     EXPECT_EQ(o.ads.failures, c.failures) << c.value;
+    // A recording writes the value back as text; it must read as the same ad network.
+    const AdsOptions back = parseAdsValue(adsValueText(o.ads, false));
+    EXPECT_EQ(back.on, o.ads.on) << c.value;
+    EXPECT_EQ(back.fill, o.ads.fill) << c.value;
+    EXPECT_EQ(back.latencyFrames, o.ads.latencyFrames) << c.value;
+    EXPECT_EQ(back.failures, o.ads.failures) << c.value;
   }
 }
 
@@ -44,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AdsOption, UnsetLeavesTheChoiceToTheRunAndBadValuesAreRefused) {
   EXPECT_FALSE(parseOptions({"--headless"}).ads.on.has_value());
+  EXPECT_EQ(adsValueText({}, true), "on");  // unset: what the run chose
+  EXPECT_EQ(adsValueText({}, false), "off");
   for (const char* bad : {"", "yes", "fill", "fill=1.5", "fill=x", "latency=0", "latency=2.5",
                           "fail=popup:x", "fail=banner", "fail=banner:", "on,fill=1", "fill=1,"}) {
     EXPECT_THROW(parseOptions({"--ads", bad}), std::invalid_argument) << bad;

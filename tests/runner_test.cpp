@@ -131,6 +131,53 @@ TEST_F(Runner, AFolderGivenAsAFileStopsWithStatusTwo) {
   }
 }
 
+// A file asked for that cannot be written fails the run, wherever it goes; the other files are
+// still written.
+TEST_F(Runner, AnOutputThatCannotBeWrittenStopsWithStatusOne) {
+  struct Case {
+    std::string args, message;
+  };
+  const std::string missing = "'" + (data / "no/such/folder").string();
+  const Case cases[] = {
+      {"--screenshot " + missing + "/shot.png'", "Cannot write the screenshot"},
+      {"--screenshot /dev/full", "Cannot write the screenshot /dev/full"},
+      {"--dump " + missing + "/dump.json'", "Cannot write the dump"},
+      {"--dump /dev/full", "Cannot write the dump /dev/full"},
+      {"--dump - >&-", "Cannot write the dump to standard output"},
+      {"--dump - >/dev/full", "Cannot write the dump to standard output"},
+      {"--record " + missing + "/run.rec'", "Cannot write the recording"},
+      {"--record /dev/full", "Cannot write the recording /dev/full"},
+  };
+  for (const Case& c : cases) {
+    auto other = data / "other.json";
+    std::filesystem::remove(other);
+    std::string also = c.args.rfind("--dump", 0) == 0 ? "--screenshot '" + (data / "s.png").string() + "' "
+                                                       : "--dump '" + other.string() + "' ";
+    RunResult r = runGame(common() + "--frames 2 " + also + c.args, fixture());
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    if (c.args.rfind("--screenshot", 0) == 0) {
+      EXPECT_TRUE(std::filesystem::exists(other)) << c.args;
+    }
+  }
+  RunResult help = runGame("--help >/dev/full", fixture());
+  EXPECT_EQ(help.status, 1);
+  EXPECT_NE(help.err.find("Cannot write to standard output"), std::string::npos) << help.err;
+}
+
+// Read with a cap, whatever the file: an endless device, or a file (here sparse) over 64 MB.
+TEST_F(Runner, AnInputScriptOverItsCapIsRefusedWithStatusTwo) {
+  auto huge = data / "huge.txt";
+  std::ofstream(huge) << "0 up\n";
+  std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);
+  for (const std::string& file : {std::string("/dev/zero"), huge.string()}) {
+    RunResult r = runGame(common() + "--frames 1 --input '" + file + "'", fixture());
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_NE(r.err.find(file + ": larger than 64 MB"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 300u) << file;
+  }
+}
+
 TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
   auto assets = test::freshTempDir("bad-assets");
   std::filesystem::copy(fixture(), assets, std::filesystem::copy_options::recursive);

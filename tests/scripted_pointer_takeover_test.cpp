@@ -8,9 +8,9 @@ namespace rr {
 namespace {
 
 TEST(ScriptedPointerTakeover, ClickIsPressedAndReleasedOverAHeldInnerPointer) {
-  auto events = ScriptedInput::parse("3 click BUTTON\n", "script.txt");
+  auto script = ScriptedInput::parse("3 click BUTTON\n", "script.txt");
   const Vec2 button{100, 100}, inner{5, 5};
-  ScriptedInput input(std::move(events), [&](const std::string&) -> std::optional<Vec2> {
+  ScriptedInput input(std::move(script.events), [&](const std::string&) -> std::optional<Vec2> {
     return button;
   });
   auto other = std::make_unique<ProgrammableInput>();

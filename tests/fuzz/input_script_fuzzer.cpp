@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    auto events = rr::ScriptedInput::parse(text, "script.txt");
-    (void)events;
+    rr::InputScript script = rr::parseInputScript(text, "script.txt");
+    (void)script;
   } catch (const std::runtime_error&) {
     // Refused with a message: what a bad script should get.
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -56,12 +57,14 @@ struct Arena {
     devices.video = std::make_unique<rr::NullVideo>(720, 1280);
     devices.audio = std::make_unique<rr::SimulatedAudio>();
     devices.input = std::make_unique<rr::ProgrammableInput>();
-    devices.clock = std::make_unique<rr::VirtualClock>();
+    devices.clock = std::make_unique<rr::VirtualClock>(rr::gameFacts().frameRate);
     devices.images = rr::makeSdlImageCodec();
     rr::EngineConfig config;
     config.assetsDir = assets;
     config.dataDir = root / "data";
     config.echoLog = false;
+    config.frameRate = rr::gameFacts().frameRate;
+    config.referenceSize = rr::gameFacts().referenceSize;
     engine = std::make_unique<rr::Engine>(config, std::move(devices));
     rr::registerGame(engine->registry());
     resources = std::make_unique<Resources>(*engine);

@@ -34,7 +34,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*"
-  for f in game.out game.err xvfb.err; do
+  for f in game.out game.err replay.err xvfb.err; do
     [[ -s $work/$f ]] && { echo "--- $f"; tail -n 40 "$work/$f"; }
   done
   exit 1

@@ -11,19 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/input_script.h"
 #include "platform/core/viewport.h"
 #include "platform/devices.h"
 
 namespace rr {
 
+// Steps one frame period a frame, or from the frames that `steps` name on, their steps: a recorded
+// run replays with the frame times that its real clock took.
 class VirtualClock : public Clock {
  public:
-  explicit VirtualClock(int frameRate) : seconds_(1.0 / frameRate) {}
+  explicit VirtualClock(int frameRate, std::vector<ClockStep> steps = {});
   double deltaSeconds() const override { return seconds_; }
-  void waitNextFrame(int) override {}
+  void waitNextFrame(int) override;
 
  private:
+  void takeSteps();
+
   double seconds_;
+  std::vector<ClockStep> steps_;  // in frame order
+  size_t nextStep_ = 0;
+  int frame_ = 0;
 };
 
 // A screen that is never drawn: runs that only need the game's logic. Of an output of any shape
@@ -86,38 +94,27 @@ class ProgrammableInput : public InputSource {
 // Reads the screen position of a named UI object's rectangle centre (for "click NAME").
 using UiLocator = std::function<std::optional<Vec2>(const std::string& name)>;
 
-// A line of the input script that is malformed or cannot act; the message is "FILE:LINE: why".
-class ScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The input script: one event a line, "FRAME COMMAND ARGS", '#' starts a comment.
+// The input script's events as the game's input (see input_script.h for the script).
 class ScriptedInput : public InputSource {
  public:
-  struct Event {
-    int frame = 0;
-    int line = 0;
-    std::string command;
-    std::vector<std::string> args;
-  };
   // Throws ScriptError on a malformed line.
-  static std::vector<Event> parse(const std::string& text, const std::string& fileName);
+  static InputScript parse(const std::string& text, const std::string& fileName) {
+    return parseInputScript(text, fileName);
+  }
 
   // `fileName` names the script in the message of a line that cannot act.
-  ScriptedInput(std::vector<Event> events, UiLocator locator, std::string fileName = {});
+  ScriptedInput(ScriptEvents events, UiLocator locator, std::string fileName = {});
   // Throws ScriptError for a click on an object that is not there.
   void poll(int frame, RawInput& raw) override;
   // Feeds a further source (e.g. the built-in player) after the script's own events.
   void setInner(std::unique_ptr<InputSource> inner) { inner_ = std::move(inner); }
 
  private:
-  std::vector<Event> events_;
+  ScriptEvents events_;
   size_t next_ = 0;
   UiLocator locate_;
   std::string fileName_;
   RawInput state_;
-  std::vector<std::string> pendingClickRelease_;
   bool releaseNow_ = false;
   bool scriptHeldBefore_ = false;  // the script's own pointer was pressed in the last frame
   std::unique_ptr<InputSource> inner_;
