@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes the pictures that come from the six hidden photographs: the hidden pictures themselves,
-each stage's cover, and the stage-select faces (a blurred thumbnail of the picture, or a lock).
+each stage's cover, the stage-select faces (a blurred thumbnail of the picture, or a lock) and
+the menu backgrounds.
 Prints the contrast between each cover and its picture.
 
     python3 tools/art/make_picture_art.py [assets/pictures]
@@ -165,6 +166,24 @@ def locked_face():
     return d.shrink(image)
 
 
+# ---------------------------------------------------------------------------------------------
+# Menu backgrounds at the full 720 x 1280: a tall strip of a picture, blurred and darkened so that
+# the buttons and words over it read, with a darker rim.
+
+BACKGROUNDS = {"bg_title": (1, 140), "bg_stage": (4, 200), "bg_over": (5, 120), "bg_share": (3, 160)}
+
+
+def background(picture, left):
+    strip = picture.crop((left, 0, left + 360, 640)).resize((720, 1280), Image.BICUBIC)
+    strip = strip.filter(ImageFilter.GaussianBlur(14))
+    shade = Image.new("L", (720, 1280), 0)
+    ImageDraw.Draw(shade).rounded_rectangle((40, 40, 680, 1240), radius=120, fill=120)
+    shade = shade.filter(ImageFilter.GaussianBlur(60))
+    dark = Image.blend(strip, Image.new("RGB", strip.size, d.INK), 0.72)
+    light = Image.blend(strip, Image.new("RGB", strip.size, d.INK), 0.55)
+    return Image.composite(light, dark, shade).convert("RGBA")
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(d.ROOT, "assets", "pictures")
     os.makedirs(out, exist_ok=True)
@@ -179,6 +198,9 @@ def main():
         print("stage %d: mean luma difference cover/picture %.1f" %
               (stage, mean_luma_difference(cov, picture)), file=sys.stderr)
     d.save_png(locked_face(), out, "stage_locked")
+    for name, (stage, left) in BACKGROUNDS.items():
+        with Image.open(source(stage)) as f:
+            d.save_png(background(f.convert("RGB"), left), out, name)
 
 
 if __name__ == "__main__":
