@@ -30,9 +30,10 @@ def source(stage):
 
 
 # ---------------------------------------------------------------------------------------------
-# Covers. Each stage has a pattern of its own in a dark tone of its picture's main colour, so the
-# cover hints at the picture without showing it, and every uncovered gap is far lighter than the
-# cover around it.
+# Covers. Each stage has a pattern of its own in a tone of its picture's main colour, so the cover
+# hints at the picture without showing it. The tone is dark over a light picture and pale over a
+# picture with large dark parts, whichever leaves the uncovered gaps further from the cover in
+# luma (tools/art/contrast.py measures it).
 
 def tone(picture, target_luma):
     """The picture's mean colour, its saturation raised and scaled to the given luma."""
@@ -41,6 +42,11 @@ def tone(picture, target_luma):
     r, g, b = (max(0.0, m + (c - m) * 1.6) for c in (r, g, b))
     k = target_luma / max(1.0, luma((r, g, b)))
     return tuple(max(0, min(255, int(c * k))) for c in (r, g, b))
+
+
+def pale(picture):
+    """A pale tint of the picture's main colour: most of the way to cream."""
+    return tuple(int(c + (w - c) * 0.75) for c, w in zip(tone(picture, 110), d.CREAM))
 
 
 def lighter(c, f):
@@ -112,12 +118,17 @@ def pattern_checks(draw, s, base, mark):
 
 PATTERNS = {1: pattern_spots, 2: pattern_rays, 3: pattern_hexes, 4: pattern_stripes,
             5: pattern_scales, 6: pattern_checks}
-COVER_LUMA = 34  # dark enough that every picture's gaps stand out, light enough to show a hue
+DARK_LUMA = 32
+PALE_COVERS = {2, 3, 5}  # seed heads on bright blur, dew on a lit leaf, a dark red marigold
 
 
 def cover(stage, picture):
-    base = tone(picture, COVER_LUMA)
-    mark = lighter(base, 2.0)
+    if stage in PALE_COVERS:
+        base = pale(picture)
+        mark = lighter(base, 0.84)
+    else:
+        base = tone(picture, DARK_LUMA)
+        mark = lighter(base, 2.0)
     s = 2
     image = Image.new("RGB", (SIZE * s, SIZE * s), base)
     PATTERNS[stage](ImageDraw.Draw(image), s, base, mark)
