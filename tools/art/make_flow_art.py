@@ -162,6 +162,7 @@ def main():
     d.save_png(logo("ROACH", d.GOLD, 120), out, "title_logo")
     d.save_png(logo("REVEAL", d.CREAM, 104), out, "title_logo_reveal")
     d.save_png(logo("GAME OVER", d.BERRY, 96), out, "over_logo")
+    d.save_png(logo("SELECT STAGE", d.GOLD, 64), out, "stage_title")
     d.save_png(play_screen(), out, "play_screen")
     d.save_png(play_frame(), out, "play_frame")
 
