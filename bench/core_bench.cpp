@@ -1,6 +1,10 @@
 // The engine's own cost per frame: an empty frame, and a frame with 500 live objects that carry
 // box colliders and a behaviour that moves them, so later figures can be read against these.
+// The same frame at 10, 100, 300 and 1000 objects shows how its cost grows; the floor beside it
+// moves the same boxes in flat arrays and sweeps them.
 #include <benchmark/benchmark.h>
+
+#include "bench/flat_boxes.h"
 
 #include "platform/platform.h"
 #include "tests/support/test_game.h"
@@ -39,20 +43,42 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-void BM_FrameWith500Colliders(benchmark::State& state) {
-  auto g = coreGame();
+// `count` drifting objects with box colliders.
+void addDrifters(test::TestGame& g, int count) {
   Random r(7);
-  for (int i = 0; i < 500; ++i) {
-    SceneObject& o = g->world().createObject("Body");
+  for (int i = 0; i < count; ++i) {
+    SceneObject& o = g.world().createObject("Body");
     o.setLocalPosition({r.rangeFloat(-360, 360), r.rangeFloat(-640, 640), -1});
     o.addComponent<BoxCollider>().setSize({32, 32});
     auto& d = o.addComponent<Drifter>();
     d.vx = r.rangeFloat(-4, 4);
     d.vy = r.rangeFloat(-4, 4);
   }
+}
+
+void BM_FrameWith500Colliders(benchmark::State& state) {
+  auto g = coreGame();
+  addDrifters(*g, 500);
   for (auto _ : state) g->frame();
 }
 BENCHMARK(BM_FrameWith500Colliders);
+
+void BM_FrameWithColliders(benchmark::State& state) {
+  auto g = coreGame();
+  addDrifters(*g, static_cast<int>(state.range(0)));
+  g->frame();
+  for (auto _ : state) g->frame();
+}
+BENCHMARK(BM_FrameWithColliders)->Arg(10)->Arg(100)->Arg(300)->Arg(1000);
+
+void BM_FrameWithCollidersFloor(benchmark::State& state) {
+  auto g = coreGame();
+  addDrifters(*g, static_cast<int>(state.range(0)));
+  g->frame();
+  bench::FlatBoxes boxes(g->world());
+  for (auto _ : state) benchmark::DoNotOptimize(boxes.step());
+}
+BENCHMARK(BM_FrameWithCollidersFloor)->Arg(10)->Arg(100)->Arg(300)->Arg(1000);
 
 }  // namespace
 }  // namespace rr
