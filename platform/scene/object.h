@@ -24,9 +24,18 @@ class Component {
   // The engine's services, as behaviours see them.
   Context& context() const;
 
+  // The kinds that the engine's per-frame loops look for, fixed at construction so that those
+  // loops need no casts.
+  enum class Kind : uint8_t { Other, Behaviour, BoxCollider };
+  Kind kind() const { return kind_; }
+
+ protected:
+  explicit Component(Kind kind = Kind::Other) : kind_(kind) {}
+
  private:
   friend class SceneObject;
   SceneObject* object_ = nullptr;
+  Kind kind_;
 };
 
 // The base of every game behaviour. The engine calls the hooks; the game adds no virtuals of its own.
@@ -35,6 +44,7 @@ class Component {
 // destroyed when it goes.
 class Behaviour : public Component {
  public:
+  Behaviour() : Component(Kind::Behaviour) {}
   virtual void onCreated() {}
   virtual void onEnabled() {}
   virtual void onDisabled() {}
@@ -51,6 +61,11 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabledHookRan_ = false;
 };
+
+// The component as a behaviour, or null.
+inline Behaviour* asBehaviour(Component* c) {
+  return c->kind() == Component::Kind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 class SceneObject {
  public:

@@ -27,7 +27,7 @@ void walk(SceneObject& root, F&& visit) {
 std::vector<Behaviour*> behavioursOf(const SceneObject& o) {
   std::vector<Behaviour*> out;
   for (auto& c : o.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    if (auto* b = asBehaviour(c.get())) out.push_back(b);
   return out;
 }
 }  // namespace
@@ -236,11 +236,12 @@ void World::addSceneLoadedHandler(SceneLoadedHandler handler) {
 }
 
 void World::startAndTick() {
-  std::vector<Behaviour*> list;
+  std::vector<Behaviour*>& list = ticking_;
+  list.clear();
   for (auto& o : objects_)
     if (o->live_ && !o->dead_ && o->activeInHierarchy())
       for (auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) list.push_back(b);
+        if (auto* b = asBehaviour(c.get()); b && b->created_) list.push_back(b);
   for (Behaviour* b : list)
     if (!b->started_ && b->object().activeInHierarchy()) {
       b->started_ = true;

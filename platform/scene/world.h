@@ -119,6 +119,7 @@ class World {
   std::unique_ptr<Scene> keptScene_;
   std::vector<std::string> pendingLoads_;
   std::vector<SceneLoadedHandler> loadedHandlers_;
+  std::vector<Behaviour*> ticking_;  // this frame's behaviours, kept to save the allocation
   uint64_t nextId_ = 1;
   int nextHandle_ = 1;
 };
