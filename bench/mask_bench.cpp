@@ -113,9 +113,10 @@ class GameMask {
   ~GameMask() { compositor_.reset(); }
   bool ok() const { return compositor_ && composed_; }
 
+  // The brush converted once, as the game's stamp does.
   void stamp(int x0, int y0) {
     for (int y = y0; y < y0 + kBrush; ++y)
-      for (int x = x0; x < x0 + kBrush; ++x) mask_->setPixel(x, y, brush_);
+      for (int x = x0; x < x0 + kBrush; ++x) mask_->setPixelBytes(x, y, brush_);
     mask_->apply();
   }
   // What a drawn frame does with the stamps since the last one.
@@ -143,7 +144,7 @@ class GameMask {
   std::shared_ptr<Texture> picture_, mask_;
   DrawQuad quad_;
   DrawMask mask0_;
-  Color brush_{1, 1, 1, 1};
+  Rgba8 brush_ = Texture::toRgba8({1, 1, 1, 1});
   bool composed_ = false;
 };
 

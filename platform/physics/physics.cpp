@@ -118,22 +118,19 @@ void Physics::step(World& world) {
   if (!ignored_.empty()) forgetIgnored();
   sortByX();
 
-  // Sweep and prune along x: only boxes whose x spans overlap are compared.
+  // Sweep and prune along x: each box is compared only with the boxes after it in x order whose
+  // left edge lies before its right edge.
   overlaps_.clear();  // (earlier, later) in creation order
-  open_.clear();
-  for (size_t i : byX_) {
-    const RectF& bi = entries_[i].bounds;
-    open_.erase(std::remove_if(open_.begin(), open_.end(),
-                               [&](size_t j) {
-                                 const RectF& bj = entries_[j].bounds;
-                                 return bj.x + bj.w <= bi.x;
-                               }),
-                open_.end());
-    for (size_t j : open_) {
-      const RectF& bj = entries_[j].bounds;
-      if (bj.y < bi.y + bi.h && bi.y < bj.y + bj.h) overlaps_.emplace_back(std::min(i, j), std::max(i, j));
+  sorted_.clear();
+  for (size_t i : byX_) sorted_.push_back(entries_[i].bounds);
+  for (size_t p = 0; p < sorted_.size(); ++p) {
+    const RectF& a = sorted_[p];
+    const float right = a.x + a.w, top = a.y + a.h;
+    for (size_t q = p + 1; q < sorted_.size() && sorted_[q].x < right; ++q) {
+      const RectF& b = sorted_[q];
+      if (b.y < top && a.y < b.y + b.h)
+        overlaps_.emplace_back(std::min(byX_[p], byX_[q]), std::max(byX_[p], byX_[q]));
     }
-    open_.push_back(i);
   }
   std::sort(overlaps_.begin(), overlaps_.end());
 

@@ -80,7 +80,7 @@ class Physics {
   std::vector<uint64_t> sweepOrder_;                  // the last step's entries by x, as uids
   std::vector<size_t> byX_;
   std::vector<char> placed_;
-  std::vector<size_t> open_;
+  std::vector<RectF> sorted_;  // the entries' bounds in x order
   std::vector<std::pair<size_t, size_t>> overlaps_, stillTouching_;
   PairSet nextTouching_;
 };
