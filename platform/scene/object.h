@@ -14,6 +14,8 @@ namespace rr {
 class Context;
 class SceneObject;
 class Scene;
+template <class T>
+class Ref;
 class BoxCollider;
 
 // Anything attached to a scene object: picture displays, colliders, UI widgets, behaviours.
@@ -129,9 +131,12 @@ class SceneObject {
 
  private:
   friend class World;
+  template <class>
+  friend class Ref;
   void hierarchyActivityChanged(bool before);
   Context* context_;
   uint64_t id_;
+  uint32_t slot_ = 0;  // in the world's table of live objects
   std::string name_;
   std::string tag_;
   bool active_ = true;

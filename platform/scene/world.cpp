@@ -49,6 +49,14 @@ SceneObject& World::newObject(std::string name, Scene* scene) {
   o->scene_ = scene;
   SceneObject& ref = *o;
   byId_[ref.id_] = &ref;
+  if (freeSlots_.empty()) {
+    ref.slot_ = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    ref.slot_ = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  slots_[ref.slot_] = {ref.id_, &ref};
   objects_.push_back(std::move(o));
   return ref;
 }
@@ -145,6 +153,8 @@ void World::destroyNow(SceneObject& root) {
     o.dead_ = true;
     o.destroyPending_ = true;
     byId_.erase(o.id_);
+    slots_[o.slot_] = {};
+    freeSlots_.push_back(o.slot_);
   });
 }
 
