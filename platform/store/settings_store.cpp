@@ -526,6 +526,7 @@ void SettingsStore::save() {
   }
   if (db_->commit.run() != SQLITE_DONE) return failed("committing");
   dirty_.clear();
+  ++commits_;
 }
 
 }  // namespace rr
