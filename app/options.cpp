@@ -1,7 +1,8 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <stdexcept>
+
+#include "platform/core/float_text.h"
 
 namespace rr {
 
@@ -116,9 +117,7 @@ std::string adsValueText(const AdsOptions& ads, bool onByDefault) {
   std::string items;
   auto add = [&](const std::string& item) { items += (items.empty() ? "" : ",") + item; };
   if (ads.fill) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, *ads.fill);
-    add("fill=" + std::string(text, end));
+    add("fill=" + shortestText(*ads.fill));
   }
   if (ads.latencyFrames) add("latency=" + std::to_string(*ads.latencyFrames));
   for (const auto& [kind, message] : ads.failures) add("fail=" + kind + ":" + message);

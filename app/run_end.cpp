@@ -28,9 +28,7 @@ bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err)
 
 }  // namespace
 
-// The frames run until the frame count or the game's quit. A script line that cannot act stops
-// them, and the end still shows where the run stopped.
-Stop playFrames(Run& run, int& status, std::ostream& err) {
+Stop startFrames(Run& run, std::ostream& err) {
   Engine& engine = *run.engine;
   const Options& o = run.options;
   engine.scenes().checkAll();
@@ -39,16 +37,22 @@ Stop playFrames(Run& run, int& status, std::ostream& err) {
     return 2;
   }
   engine.world().loadSceneNow(o.scene);
+  return std::nullopt;
+}
+
+bool playFrame(Run& run, int& status, std::ostream& err) {
+  Engine& engine = *run.engine;
+  const Options& o = run.options;
+  if (o.frames && run.framesPlayed >= *o.frames) return false;
   try {
-    for (int64_t f = 0; !o.frames || f < *o.frames; ++f) {
-      engine.frame();
-      if (engine.quitRequested()) break;
-    }
+    engine.frame();
   } catch (const ScriptError& e) {
     err << e.what() << "\n";
     status = 2;
+    return false;
   }
-  return std::nullopt;
+  ++run.framesPlayed;
+  return !engine.quitRequested();
 }
 
 // Every file asked for is written, even after one could not be; then the run ends with status 1.

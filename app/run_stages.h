@@ -1,6 +1,7 @@
 // The stages of one run of the game, in order: what the command line asks for, the devices, the
 // engine, the frames, and the end (screenshot, dump, last save). The runner calls them one after
-// another; a stage that ends the run early says with what exit status.
+// another; a stage that ends the run early says with what exit status. The frames are run one at
+// a time, so that a loop (the desktop) or a page's main loop (the browser) can call them.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,9 @@ struct Run {
   Devices devices;
   std::unique_ptr<Engine> engine;
   InputRecorder* recorder = nullptr;  // the engine's input, with --record
+  int64_t framesPlayed = 0;
+  // The frames are called by a page, which must not block: no wait sleeps or stands still.
+  bool yieldToPage = false;
 };
 
 // 1. The assets and the input script (the script's lines are checked here, ScriptError), with
@@ -65,8 +69,14 @@ Stop takeScriptRun(Run& run, std::ostream& err);
 void recordStart(Run& run);
 bool finishRecording(Run& run, std::ostream& err);
 
-// 4. The first scene and its frames. `status` becomes 2 when a script line cannot act.
-Stop playFrames(Run& run, int& status, std::ostream& err);
+// 1 to 3 and the recording's start, for a run made with `options`.
+Stop startRun(Run& run, const Options& options, std::ostream& err);
+// 4. The first scene.
+Stop startFrames(Run& run, std::ostream& err);
+// One frame of it; false once the run is over: the frame count is reached, the game asked to
+// quit, or a script line could not act (`status` becomes 2, and the end still shows where the run
+// stopped).
+bool playFrame(Run& run, int& status, std::ostream& err);
 // 5. The screenshot, the dump and the last save.
 Stop finish(Run& run, std::ostream& out, std::ostream& err);
 

@@ -86,6 +86,7 @@ Stop openDevices(Run& run, std::ostream& err) {
     std::string why;
     WindowOptions wo = windowOptionsFor(o);
     wo.fontFile = labelFont(run);
+    wo.yieldToPage = run.yieldToPage;
     window = openSdlWindow(wo, run.bootLog, &why);
     if (!window) {
       err << "No window could be opened (" << why << "); running headless for a few seconds.\n";

@@ -9,15 +9,11 @@ namespace {
 
 int runStages(const Options& given, std::ostream& out, std::ostream& err) {
   Run run;
-  run.options = given;
-  run.bootLog.setEcho(false);
-  if (Stop s = readOptions(run, err)) return *s;
-  if (Stop s = openDevices(run, err)) return *s;
-  if (Stop s = startRecording(run, err)) return *s;
-  if (Stop s = startEngine(run, err)) return *s;
-  recordStart(run);
+  if (Stop s = startRun(run, given, err)) return *s;
+  if (Stop s = startFrames(run, err)) return *s;
   int status = 0;
-  if (Stop s = playFrames(run, status, err)) return *s;
+  while (playFrame(run, status, err)) {
+  }
   if (Stop s = finish(run, out, err)) return *s;
   return status;
 }
@@ -48,6 +44,17 @@ int answer(const Options& options, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+Stop startRun(Run& run, const Options& options, std::ostream& err) {
+  run.options = options;
+  run.bootLog.setEcho(false);
+  if (Stop s = readOptions(run, err)) return *s;
+  if (Stop s = openDevices(run, err)) return *s;
+  if (Stop s = startRecording(run, err)) return *s;
+  if (Stop s = startEngine(run, err)) return *s;
+  recordStart(run);
+  return std::nullopt;
+}
 
 WindowOptions windowOptionsFor(const Options& o) {
   WindowOptions wo;

@@ -105,6 +105,9 @@ class Clock {
   virtual double deltaSeconds() const = 0;
   // Ends the frame: waits for the next one (real clocks) or advances by one (virtual clocks).
   virtual void waitNextFrame(int targetFps) = 0;
+  // Whether the next frame may start now. A clock that waits in waitNextFrame is always due; one
+  // that may not block (on a page) is due once its deadline has come, and is asked again later.
+  virtual bool frameDue() { return true; }
 };
 
 }  // namespace rr

@@ -90,6 +90,9 @@ class Engine final : public Context {
 
   // Runs one whole frame (steps 1 to 7).
   void frame();
+  // Whether the next frame's time has come: always, but for a clock that does not block (on a
+  // page), whose caller asks again on its next turn.
+  bool frameDue() { return devices_.clock->frameDue(); }
   // Steps 1 to 5 only, for tests that do not draw or wait.
   void tick();
   // Draws the present state without running a frame (a final screenshot).

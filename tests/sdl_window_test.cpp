@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -102,6 +103,102 @@ TEST_F(FrameClock, AfterStandingStillTheNextFramesAreOrdinaryFrames) {
   EXPECT_DOUBLE_EQ(frame(), 1.0 / 40);
   EXPECT_FALSE(pause->happened);
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(frame(), 0.025, 0.001) << "frame " << i;
+}
+
+// --- The same clock on a page, which calls on the browser's animation frames -------------------
+
+// The page calls every `callUs` (a 60 Hz display gives about 16.7 ms); a call whose frame is due
+// runs it, `workUs` long, and ends it with waitNextFrame, which must never sleep.
+class PageClock : public ::testing::Test {
+ protected:
+  std::shared_ptr<LoopPause> pause = std::make_shared<LoopPause>();
+  FakeTime time;
+  std::optional<RealClock> clock;
+  std::vector<uint64_t> starts;  // when each frame ran
+  std::vector<double> deltas;
+  void SetUp() override {
+    clock.emplace(pause, 40, time.source(), RealClock::Pacing::Poll);
+  }
+  // `pollSawPause`: the input's poll of this frame saw the window hidden and back again.
+  bool call(uint64_t workUs, bool pollSawPause = false) {
+    if (!clock->frameDue()) return false;
+    starts.push_back(time.now);
+    deltas.push_back(clock->deltaSeconds());
+    time.now += workUs;
+    if (pollSawPause) pause->happened = true;
+    clock->waitNextFrame(40);
+    return true;
+  }
+  // Calls for `us` microseconds of page time, on the display's grid of `callUs`: a frame's work
+  // delays the next call but does not move the grid.
+  void callFor(uint64_t us, uint64_t callUs, uint64_t workUs) {
+    const uint64_t start = time.now, end = start + us;
+    for (uint64_t t = start; t < end; t += callUs) {
+      time.now = std::max(time.now, t);
+      call(workUs);
+    }
+  }
+};
+
+struct PageCase {
+  const char* name;
+  uint64_t callUs, workUs;
+};
+
+class PagePacing : public PageClock, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PagePacing, MeanFrameIsTheFrameRateAndNothingSleeps) {
+  callFor(20'000'000, GetParam().callUs, GetParam().workUs);
+  ASSERT_GT(starts.size(), 401u);
+  const size_t n = starts.size() - 1;
+  const double mean = static_cast<double>(starts[n] - starts[n - 400]) / 400 / 1e6;
+  EXPECT_NEAR(mean, 0.025, 0.025 * 0.01);
+  double sum = 0;
+  for (size_t i = n - 399; i <= n; ++i) sum += deltas[i];
+  EXPECT_NEAR(sum / 400, 0.025, 0.025 * 0.01) << "the frame times the game is given";
+  for (size_t i = 1; i < deltas.size(); ++i)
+    EXPECT_LE(deltas[i], 0.025 + GetParam().callUs / 1e6) << "frame " << i;
+  EXPECT_EQ(time.sleeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlWindow, PagePacing,
+    ::testing::Values(PageCase{"SixtyHertzIdle", 16'667, 0},
+                      PageCase{"SixtyHertzBusy", 16'667, 12'000},
+                      PageCase{"HundredFortyFourHertz", 6'944, 2'000},
+                      PageCase{"EveryMillisecond", 1'000, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageClock, NoFrameIsDueBeforeItsTime) {
+  call(0);
+  ASSERT_EQ(starts.size(), 1u);  // the first frame at once
+  time.now += 20'000;
+  EXPECT_FALSE(clock->frameDue());
+  time.now += 5'000;
+  EXPECT_TRUE(clock->frameDue());
+}
+
+// A hidden tab gets no calls at all: the frame after it is an ordinary one, and so are the next.
+// So is the frame after a pause that the input reported.
+TEST_F(PageClock, AfterAHiddenPageOrAPauseTheNextFramesAreOrdinaryFrames) {
+  callFor(1'000'000, 16'667, 0);
+  time.now += 60'000'000;
+  callFor(1'000'000, 16'667, 0);
+  const size_t back = static_cast<size_t>(
+      std::find_if(starts.begin(), starts.end(), [&](uint64_t t) { return t > 61'000'000; }) -
+      starts.begin());
+  ASSERT_LT(back, starts.size());
+  EXPECT_DOUBLE_EQ(deltas[back], 1.0 / 40);
+  for (size_t i = back + 1; i < deltas.size(); ++i)
+    EXPECT_NEAR(deltas[i], 0.025, 0.017) << "frame " << i;
+
+  while (!call(0, true)) time.now += 16'667;
+  EXPECT_FALSE(pause->happened);
+  const size_t before = deltas.size();
+  time.now += 90'000;  // the page came back within a few frames
+  callFor(200'000, 16'667, 0);
+  ASSERT_GT(deltas.size(), before);
+  EXPECT_DOUBLE_EQ(deltas[before], 1.0 / 40);
 }
 
 // --- The window, on SDL's dummy video driver -------------------------------------------------

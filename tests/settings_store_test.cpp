@@ -196,6 +196,27 @@ TEST_F(SettingsStoreTest, SavedDeleteAndOverwriteAcrossReopens) {
   EXPECT_EQ(store->getInt("C", -1), -1);
 }
 
+// A page keeps a copy of the file elsewhere and brings it up to date when the count moves: only a
+// save that wrote something moves it.
+TEST_F(SettingsStoreTest, CommitsCountTheSavesThatWroteSomething) {
+  auto store = open();
+  EXPECT_EQ(store->commits(), 0u);
+  store->save();
+  EXPECT_EQ(store->commits(), 0u) << "nothing to write";
+  store->setInt("A", 1);
+  store->save();
+  EXPECT_EQ(store->commits(), 1u);
+  store->save();
+  EXPECT_EQ(store->commits(), 1u);
+  store->setInt("A", 2);
+  store->deleteKey("B");
+  store->save();
+  EXPECT_EQ(store->commits(), 2u);
+  store->deleteKey("A");
+  store->save();
+  EXPECT_EQ(store->commits(), 3u) << "a deletion is written too";
+}
+
 // ---- durability ----
 
 TEST_F(SettingsStoreTest, WritesWithoutSaveAreLostWhenTheStoreGoes) {

@@ -1,11 +1,11 @@
 #include "game/ads/admob_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "platform/ads/ads.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/scene/context.h"
 #include "platform/scene/ref.h"
@@ -19,11 +19,7 @@ namespace {
 constexpr const char* kCoin1Up = "COIN1UP";
 
 // The shortest decimal form that reads back as the same double: 1, 2.9, 0.5.
-std::string decimal(double v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string decimal(double v) { return shortestText(v); }
 
 using Member = void (AdmobScript::*)(Ad&, const AdNotice&);
 

@@ -5,7 +5,6 @@
 // (`kKillScore`) and whether it logs its position (`kLogsPosition`).
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,8 +13,9 @@
 #include "game/entities/bullet_script.h"
 #include "game/entities/field_motion.h"
 #include "game/flow/main_game_script.h"
-#include "platform/draw/displays.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
+#include "platform/draw/displays.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/context.h"
 #include "platform/scene/registry.h"
@@ -92,11 +92,7 @@ inline constexpr float kFirstShotCounter = 80.0f;
 inline constexpr float kShotInterval = 100.0f;
 
 // The shortest text that reads back as the same float.
-inline std::string floatText(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+inline std::string floatText(float v) { return shortestText(v); }
 
 template <class E>
 void describeEnemy(ComponentInfo& info) {

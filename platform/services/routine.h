@@ -6,11 +6,12 @@
 #pragma once
 
 #include <cmath>
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
 #include <vector>
+
+#include "platform/core/coroutine.h"
 
 namespace rr {
 
@@ -27,16 +28,16 @@ class Routine {
     double* clock = nullptr;
     const int64_t* frame = nullptr;
     Routine get_return_object() {
-      return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+      return Routine{coroutine_handle<promise_type>::from_promise(*this)};
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    suspend_always initial_suspend() noexcept { return {}; }
+    suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
 
   Routine() = default;
-  explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
+  explicit Routine(coroutine_handle<promise_type> h) : h_(h) {}
   Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
   Routine& operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -47,20 +48,20 @@ class Routine {
   }
   ~Routine() { reset(); }
   bool done() const { return !h_ || h_.done(); }
-  std::coroutine_handle<promise_type> handle() const { return h_; }
+  coroutine_handle<promise_type> handle() const { return h_; }
 
  private:
   void reset() {
     if (h_) h_.destroy();
     h_ = {};
   }
-  std::coroutine_handle<promise_type> h_;
+  coroutine_handle<promise_type> h_;
 };
 
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+  void await_suspend(coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& p = h.promise();
     // Whole microseconds: a float such as 0.1f lies a little above 0.1, which would otherwise
     // cost a whole extra frame when the frame times add up to exactly 0.1 s.
@@ -73,7 +74,7 @@ struct WaitSeconds {
 
 struct WaitNextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+  void await_suspend(coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& p = h.promise();
     p.wakeAt = *p.clock;
     p.wakeFrame = *p.frame + 1;

@@ -324,8 +324,8 @@ Values createSchema(sqlite3* db) {
 // WAL with NORMAL keeps every commit whole through a crash of the game without a disk flush in
 // the commit; the durability worker below makes commits last through a power loss. The journal is
 // cut back to a small size after checkpoints, so that it never grows until it fills a nearly full
-// disk.
-void configure(sqlite3* db, Log& log) {
+// disk. True when the store has the write-ahead journal (and so wants the worker).
+bool configure(sqlite3* db, Log& log) {
   std::string mode;
   // Switching the journal takes the file for a moment and does not wait for another copy that
   // holds it: try again for a while, as the busy timeout would.
@@ -340,13 +340,18 @@ void configure(sqlite3* db, Log& log) {
     if ((rc & 0xff) != SQLITE_BUSY || attempt == 200) fail("setting the journal mode", db);
     sqlite3_sleep(10);
   }
-  if (mode != "wal")
+  if (mode != "wal") {
+    // Without the journal there is no checkpoint to make durable later: each commit flushes.
     log.write("settings store: write-ahead journal not available, using the " + mode + " journal");
+    if (execute(db, "PRAGMA synchronous = FULL") != SQLITE_OK) fail("setting synchronous mode", db);
+    return false;
+  }
   if (execute(db, "PRAGMA synchronous = NORMAL") != SQLITE_OK) fail("setting synchronous mode", db);
   // Checkpoints run on the durability worker, never in a save.
   if (execute(db, "PRAGMA wal_autocheckpoint = 0") != SQLITE_OK) fail("setting checkpoints", db);
   if (execute(db, "PRAGMA journal_size_limit = 65536") != SQLITE_OK)
     fail("setting the journal size", db);
+  return true;
 }
 
 // Makes the saves durable against a power loss off the game's thread, on a connection of its own:
@@ -555,7 +560,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     empty = true;
   }
   sqlite3* h = db->handle.get();
-  configure(h, log);
+  const bool wal = configure(h, log);
   if (empty) values = createSchema(h);
 
   db->begin = Statement(h, "BEGIN IMMEDIATE");
@@ -574,7 +579,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
         return SQLITE_OK;
       },
       &db->walFrames);
-  db->durability = std::make_unique<DurabilityWorker>(openFile(file), withSuffix(file, "-wal"));
+  if (wal)
+    db->durability = std::make_unique<DurabilityWorker>(openFile(file), withSuffix(file, "-wal"));
 
   auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), log));
   store->values_ = std::move(values);
@@ -653,6 +659,7 @@ void SettingsStore::save() {
   if (db_->commit.run() != SQLITE_DONE) return failed("committing");
   dirty_.clear();
   if (db_->durability) db_->durability->committed(db_->walFrames);
+  ++commits_;
 }
 
 }  // namespace rr

@@ -36,6 +36,9 @@ class SettingsStore {
   void save();
   // A store that could be read but not written: the game plays with its values, saves do nothing.
   bool readOnly() const { return readOnly_; }
+  // Saves that committed something since the store was opened: a copy of the file kept elsewhere
+  // (a page's storage) is brought up to date whenever this changes.
+  uint64_t commits() const { return commits_; }
   // Every key with its value as the game sees it now (unsaved writes included).
   const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
 
@@ -47,6 +50,7 @@ class SettingsStore {
   std::map<std::string, Value, std::less<>> values_;
   std::map<std::string, bool, std::less<>> dirty_;  // key -> still present
   bool readOnly_ = false;
+  uint64_t commits_ = 0;
 };
 
 }  // namespace rr

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "platform/core/float_text.h"
 
 namespace rr {
 
@@ -51,14 +53,12 @@ std::string quoteWord(std::string_view word) {
 
 bool toFloat(std::string_view s, float& out) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(out);
+  return readNumber(s, out) && std::isfinite(out);
 }
 
 bool toDouble(std::string_view s, double& out) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(out);
+  return readNumber(s, out) && std::isfinite(out);
 }
 
 template <typename Int>
@@ -311,12 +311,26 @@ class Parser {
 
 }  // namespace
 
+namespace {
+// A float kept in a 32-bit slot, bit for bit.
+uint32_t floatBits(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+float floatOfBits(uint32_t bits) {
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+}  // namespace
+
 ScriptEvents::Event ScriptEvents::operator[](size_t i) const {
   const Packed& p = packed_[i];
   Event e;
   e.frame = p.frame;
   e.command = p.command;
-  auto number = [&](size_t k) { return std::bit_cast<float>(values_[p.at + k]); };
+  auto number = [&](size_t k) { return floatOfBits(values_[p.at + k]); };
   switch (p.command) {
     case ScriptCommand::Down:
     case ScriptCommand::Move:
@@ -348,7 +362,7 @@ ScriptEvents::Event ScriptEvents::operator[](size_t i) const {
 
 void ScriptEvents::add(const Event& e) {
   Packed p{e.frame, e.command, 0, static_cast<uint32_t>(values_.size())};
-  auto number = [&](float v) { values_.push_back(std::bit_cast<uint32_t>(v)); };
+  auto number = [&](float v) { values_.push_back(floatBits(v)); };
   switch (e.command) {
     case ScriptCommand::Down:
     case ScriptCommand::Move:
@@ -424,17 +438,9 @@ InputScript parseInputScript(std::string_view text, const std::string& fileName)
   return parser.finish();
 }
 
-std::string scriptNumber(float value) {
-  std::array<char, 32> buf;
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-  return std::string(buf.data(), ec == std::errc() ? end : buf.data());
-}
+std::string scriptNumber(float value) { return shortestText(value); }
 
-std::string scriptNumber(double value) {
-  std::array<char, 32> buf;
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-  return std::string(buf.data(), ec == std::errc() ? end : buf.data());
-}
+std::string scriptNumber(double value) { return shortestText(value); }
 
 std::string scriptString(std::string_view text) {
   std::string out = "\"";

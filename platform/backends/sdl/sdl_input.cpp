@@ -69,11 +69,14 @@ void SdlInputSource::poll(int, RawInput& raw) {
   pausedThisPoll_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
-  if (paused() && !quit_) {
+  if (paused() && !quit_ && host_.waitWhilePaused) {
     if (host_.standstill) host_.standstill(true);
     while (paused() && !quit_)
       if (SDL_WaitEventTimeout(&e, 250)) handle(e);
     if (host_.standstill) host_.standstill(false);
+  } else if (!host_.waitWhilePaused && paused() != standing_) {
+    standing_ = paused();
+    if (host_.standstill) host_.standstill(standing_);
   }
   // Also when the pause began and ended within the events of one poll: a phone suspends the app
   // between the two, and they arrive together afterwards.

@@ -2,7 +2,7 @@
 // key as the back key, SDL game controllers (plugged in and out while running) and the keyboard
 // as a further gamepad (arrow keys or WASD as the stick, Z as the west button, X as the south
 // one). While the window is minimised or the app is in the background, poll waits for it to come
-// back, so the game stands still.
+// back, so the game stands still; on a page, which must not block, the page stops calling instead.
 #pragma once
 
 #include <SDL.h>
@@ -29,6 +29,9 @@ class SdlInputSource : public InputSource {
     std::function<void()> resumed;            // ticking goes on after a pause
     // The poll starts waiting (true) for the window or the app to come back, and stops (false).
     std::function<void(bool waiting)> standstill;
+    // False on a page, which must not block: a paused poll returns at once (the sound still
+    // stands still until the window is back).
+    bool waitWhilePaused = true;
   };
 
   // Sets the hints that must precede the SDL subsystems: touches do not make mouse events, and
@@ -78,6 +81,7 @@ class SdlInputSource : public InputSource {
   bool back_ = false;
   bool quit_ = false;
   bool minimised_ = false;
+  bool standing_ = false;  // a page's poll has told the sound to stand still
   bool background_ = false;
   bool pausedThisPoll_ = false;
 };

@@ -181,10 +181,13 @@ std::optional<SdlWindowDevices> openSdlWindow(const WindowOptions& options, Log&
   host.resumed = [pause] { pause->happened = true; };
   // While the poll waits for the window or the app to come back, the sound waits too.
   host.standstill = [](bool waiting) { pauseMixer(waiting); };
+  host.waitWhilePaused = !options.yieldToPage;
   SdlWindowDevices devices;
   devices.video = std::make_unique<WindowVideo>(window, options.fontFile, log);
   devices.input = std::make_unique<SdlInputSource>(std::move(host), log);
-  devices.clock = std::make_unique<RealClock>(pause, options.frameRate);
+  devices.clock = std::make_unique<RealClock>(
+      pause, options.frameRate, RealClock::sdlTime(),
+      options.yieldToPage ? RealClock::Pacing::Poll : RealClock::Pacing::Wait);
   return devices;
 }
 
