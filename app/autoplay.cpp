@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/person_takeover.h"
 #include "platform/core/random.h"
 
 namespace rr {
@@ -43,19 +44,7 @@ class AutoplayInput : public InputSource {
 
   void poll(int frame, RawInput& raw) override {
     if (inner_) inner_->poll(frame, raw);
-    // A person at the controls takes over from the built-in player. The built-in finger is
-    // lifted for one frame first, and is put down again only a frame after the person lets go,
-    // so that both the person's press and release are seen as such (a click on a button).
-    if (raw.mouseHeld || !raw.touches.empty()) {
-      personHolds_ = true;
-      if (held_) {
-        held_ = false;
-        raw.mouseHeld = false;
-        raw.touches.clear();
-      }
-      return;
-    }
-    if (std::exchange(personHolds_, false)) return;
+    if (takeover_.personHas(raw, held_)) return;
     step(frame);
     raw.mouseHeld = held_;
     raw.mousePosition = position_;
@@ -117,7 +106,7 @@ class AutoplayInput : public InputSource {
   Vec2 reentry_;
   Vec2 remaining_;
   bool held_ = false;
-  bool personHolds_ = false;
+  PersonTakeover takeover_;
   bool inRow_ = true;
   float rowDirection_ = 1.0f;
   float passDirection_ = 1.0f;
