@@ -40,6 +40,7 @@ struct Options {
   std::string screenshotFile;
   std::string recordFile;
   Autoplay autoplay = Autoplay::Off;
+  std::string stageReportFile;  // with --headless: how the first play scene ended, as JSON
   bool fullscreen = false;
   AdsOptions ads;
   bool help = false;

@@ -26,6 +26,26 @@ bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err)
   return true;
 }
 
+// `file` "-" is standard output, which may be closed or full; only a flush tells.
+bool writeText(const std::string& text, const std::string& file, const char* what,
+               std::ostream& out, std::ostream& err) {
+  if (file == "-") {
+    if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
+      err << "Cannot write " << what << " to standard output\n";
+      return false;
+    }
+    return true;
+  }
+  std::ofstream f(file);
+  f << text;
+  f.close();
+  if (!f) {
+    err << "Cannot write " << what << " " << file << "\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The frames run until the frame count or the game's quit. A script line that cannot act stops
@@ -39,10 +59,12 @@ Stop playFrames(Run& run, int& status, std::ostream& err) {
     return 2;
   }
   engine.world().loadSceneNow(o.scene);
+  if (!o.stageReportFile.empty()) run.report.emplace();
   try {
     for (int64_t f = 0; !o.frames || f < *o.frames; ++f) {
       engine.frame();
       if (engine.quitRequested()) break;
+      if (run.report && run.report->observe(engine.world(), f)) break;
     }
   } catch (const ScriptError& e) {
     err << e.what() << "\n";
@@ -68,22 +90,10 @@ Stop finish(Run& run, std::ostream& out, std::ostream& err) {
     // are not UTF-8 are written as U+FFFD rather than failing the dump.
     std::string text =
         dumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (o.dumpFile == "-") {
-      // Standard output may be closed or full; only a flush tells.
-      if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
-        err << "Cannot write the dump to standard output\n";
-        written = false;
-      }
-    } else {
-      std::ofstream f(o.dumpFile);
-      f << text;
-      f.close();
-      if (!f) {
-        err << "Cannot write the dump " << o.dumpFile << "\n";
-        written = false;
-      }
-    }
+    if (!writeText(text, o.dumpFile, "the dump", out, err)) written = false;
   }
+  if (run.report && !writeText(run.report->text(), o.stageReportFile, "the stage report", out, err))
+    written = false;
   if (!finishRecording(run, err)) written = false;
   engine.store().save();
   if (!written) return 1;

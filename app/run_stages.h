@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/stage_report.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/input_recorder.h"
 #include "platform/platform.h"
@@ -45,6 +46,7 @@ struct Run {
   Devices devices;
   std::unique_ptr<Engine> engine;
   InputRecorder* recorder = nullptr;  // the engine's input, with --record
+  std::optional<StageReport> report;  // with --stage-report
 };
 
 // 1. The assets and the input script (the script's lines are checked here, ScriptError), with
