@@ -4,6 +4,8 @@
 // buttons, and 50 more sprites on the field (turned and mirrored as enemies are). Drawn on its own,
 // and drawn after one reveal stamp, as every frame of play with the finger held does.
 //
+// Beside each drawn screen, its floor: the same draw list issued straight to SDL (bench/raw_drawer.h).
+//
 // The mask texture's apply after a 32 x 32 stamp, which uploads the changed rectangle, beside the
 // same stamp followed by an upload of the whole 512 x 512 texture.
 #include <benchmark/benchmark.h>
@@ -14,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include "bench/raw_drawer.h"
+#include "game/game_facts.h"
 #include "game/player/cockroach_script.h"
 #include "platform/backends/sdl/gpu_textures.h"
 #include "platform/draw/displays.h"
@@ -67,6 +71,12 @@ class BusyPlayScreen {
 
   void draw() { game_->engine().drawNow(); }
 
+  DrawList drawList() {
+    DrawList list;
+    buildDrawList(game_->world(), 720, 1280, list, game_->engine().config().referenceSize);
+    return list;
+  }
+
   // One stamp at the next place of a sweep over the covered bands, then the draw.
   void stampAndDraw() {
     roach_->PointMask(cursor_);
@@ -90,6 +100,15 @@ void BM_BusyPlayScreenDraw(benchmark::State& state) {
   for (auto _ : state) screen.draw();
 }
 BENCHMARK(BM_BusyPlayScreenDraw)->Unit(benchmark::kMillisecond);
+
+void BM_BusyPlayScreenDrawFloor(benchmark::State& state) {
+  BusyPlayScreen screen;
+  if (!screen.ok(state)) return;
+  bench::RawDrawer raw(screen.drawList(), test::gameAssets() / gameFacts().labelFont);
+  if (!raw.ok()) return state.SkipWithError("no software renderer");
+  for (auto _ : state) raw.draw();
+}
+BENCHMARK(BM_BusyPlayScreenDrawFloor)->Unit(benchmark::kMillisecond);
 
 void BM_BusyPlayScreenStampAndDraw(benchmark::State& state) {
   BusyPlayScreen screen;

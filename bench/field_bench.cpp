@@ -1,10 +1,18 @@
 // One frame of a busy play field against the engine's empty frame (BM_EmptyFrame in
 // core_bench.cpp): the real Stage6 with its generator in a formation phase, 100 live enemies,
-// blocks, obstacles and points crossing it, and the shots they fire; and beside it, the careful
-// built-in player's share of such a frame.
+// blocks, obstacles and points crossing it, and the shots they fire. Beside it, its floor: a
+// plain loop over the same objects and their boxes' overlaps; the spread of single ticks of
+// that field (median and 99th percentile), where a disk flush inside a frame shows; and the
+// careful built-in player's share of such a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "app/careful_player.h"
+#include "bench/flat_boxes.h"
+
 #include "game/entities/enemy1_script.h"
 #include "game/entities/enemy2_script.h"
 #include "game/entities/enemy_block_script.h"
@@ -130,6 +138,40 @@ void BM_CarefulPlayerOnBusyField(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_CarefulPlayerOnBusyField);
+
+void BM_BusyFieldFrameFloor(benchmark::State& state) {
+  BusyField field;
+  bench::FlatBoxes boxes(field.game->world());
+  for (auto _ : state) benchmark::DoNotOptimize(boxes.step());
+  state.counters["objects"] = static_cast<double>(field.game->world().objects().size());
+  state.counters["boxes"] = static_cast<double>(boxes.boxes());
+}
+BENCHMARK(BM_BusyFieldFrameFloor);
+
+// Each iteration is 2,000 ticks of the busy field, timed one by one; the counters are the median
+// and the 99th percentile of one tick, in microseconds, and their ratio.
+void BM_BusyFieldTickSpread(benchmark::State& state) {
+  BusyField field;
+  std::vector<double> ticks;
+  for (auto _ : state) {
+    ticks.clear();
+    for (int i = 0; i < 2000; ++i) {
+      field.topUp();
+      auto start = std::chrono::steady_clock::now();
+      field.game->frame();
+      ticks.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count());
+    }
+  }
+  std::sort(ticks.begin(), ticks.end());
+  double p50 = ticks[ticks.size() / 2];
+  double p99 = ticks[ticks.size() * 99 / 100];
+  state.counters["p50_us"] = p50;
+  state.counters["p99_us"] = p99;
+  state.counters["p99_over_p50"] = p99 / p50;
+}
+BENCHMARK(BM_BusyFieldTickSpread)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace rr

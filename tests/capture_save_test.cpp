@@ -205,13 +205,14 @@ TEST_F(SaveTest, CaptureIsTheDrawnScreenWithoutTheButtons) {
     const uint8_t* p = &shot->rgba[(static_cast<size_t>(row) * 720 + x) * 4];
     return Rgb{p[0], p[1], p[2]};
   };
-  auto orange = [](Rgb c) { return c.r > 180 && c.g > 100 && c.b < 110; };
+  // The save button's purple face; the screen behind it is green and dark.
+  auto face = [](Rgb c) { return c.b > 160 && c.r > 90 && c.r < c.b && c.g < c.r; };
 
   capture->Capture();
   game.frame();
   auto hidden = pixelAtButton();
   ASSERT_TRUE(hidden);
-  EXPECT_FALSE(orange(*hidden)) << hidden->r << " " << hidden->g << " " << hidden->b;
+  EXPECT_FALSE(face(*hidden)) << hidden->r << " " << hidden->g << " " << hidden->b;
 
   // The control: a capture taken with the buttons shown again has the button's face there.
   game.frame(60);
@@ -221,7 +222,7 @@ TEST_F(SaveTest, CaptureIsTheDrawnScreenWithoutTheButtons) {
   game.frame();
   auto shown = pixelAtButton();
   ASSERT_TRUE(shown);
-  EXPECT_TRUE(orange(*shown)) << shown->r << " " << shown->g << " " << shown->b;
+  EXPECT_TRUE(face(*shown)) << shown->r << " " << shown->g << " " << shown->b;
 }
 
 // Every way the save gives up: logged, and the two buttons come back at once.

@@ -133,6 +133,11 @@ TEST_F(References, ReferenceMadeInCodeReadsNoneAfterTheDestroyIsCarriedOut) {
   EXPECT_EQ(ref.get(), nullptr);
   EXPECT_EQ(object.get(), nullptr);
   EXPECT_NE(ref.objectId(), 0u);
+
+  // Objects made afterwards take the places the gone one left; the references still read none.
+  for (int i = 0; i < 4; ++i) g->world().createObject("Newcomer").addComponent<Counter>();
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(object.get(), nullptr);
 }
 
 }  // namespace

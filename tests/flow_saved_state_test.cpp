@@ -7,6 +7,7 @@
 
 #include "game/flow/main_game_script.h"
 #include "platform/platform.h"
+#include "platform/ui/ui.h"
 #include "tests/flow_test_support.h"
 #include "tests/support/test_game.h"
 
@@ -186,6 +187,17 @@ TEST(SavedState, ScoreCarriesIntoTheNextScene) {
   ASSERT_EQ(g.loadedScenes(), std::vector<std::string>{"Stage1"});
   EXPECT_EQ(controller(g).getScore(), 110);
   EXPECT_EQ(controller(g).getHiScore(), 110);
+}
+
+// The screens after a run show the run's score beside the high score, as stored.
+TEST(SavedState, TheScreensAfterARunShowItsScoreBesideTheHighScore) {
+  for (const char* scene : {"Over", "Share"}) {
+    TestGame g(scene, {.settings = {{"INITIAL", 1}, {"SCORE", 321}, {"HI_SCORE", 900}}});
+    g.frame();
+    ASSERT_NE(g.find<Text>("UI_SCORE"), nullptr) << scene;
+    EXPECT_EQ(g.find<Text>("UI_SCORE")->text(), "SCORE\n321") << scene;
+    EXPECT_EQ(g.find<Text>("UI_SHARE_HI_SCORE")->text(), "HI-SCORE\n900") << scene;
+  }
 }
 
 }  // namespace

@@ -310,6 +310,23 @@ TEST_F(StampTest, StampedBlockShowsThePictureAndUploadsOnlyAroundIt) {
   EXPECT_EQ(video_->drawer()->uploads().pixels(), 0) << "no apply, no upload";
 }
 
+// Stamps between two frames are uploaded each on its own: a diagonal stroke uploads its blocks,
+// not the square around them; blocks laid over one another upload as one.
+TEST_F(StampTest, StampsApartUploadApartAndOverlappingOnesAsOne) {
+  frame();
+  for (int i = 0; i < 8; ++i) stamp(32 * i, 32 * i);
+  DecodedImage img = frame();
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(isColour(img, 32 * i + 16, 32 * i + 16, kRed)) << i;
+  EXPECT_TRUE(isColour(img, 48, 16, kBlack)) << "beside the stroke stays covered";
+  EXPECT_LE(video_->drawer()->uploads().pixels(), 8 * 36 * 36);
+
+  for (int i = 0; i < 8; ++i) stamp(300 + 2 * i, 300);
+  frame();
+  const auto& rects = video_->drawer()->uploads().rects;
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_LE(rects[0].w, 32 + 14 + 4);
+}
+
 TEST_F(StampTest, StampsAtTheEdgeAreClipped) {
   frame();
   stamp(496, -16);  // half of it off the texture, right and bottom

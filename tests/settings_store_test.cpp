@@ -297,6 +297,35 @@ TEST_F(SettingsStoreTest, FileUsesTheWriteAheadJournal) {
   sqlite3_close(db);
 }
 
+// Saves commit into the write-ahead journal at once; the checkpoints that make them durable run
+// beside the game, and the last one when the store goes. The file itself, read without its
+// journal, then holds every save.
+TEST_F(SettingsStoreTest, EverySaveReachesTheFileItselfByTheTimeTheStoreGoes) {
+  {
+    auto store = open();
+    for (int i = 0; i < 40; ++i) {
+      store->setInt("HI_SCORE", i);
+      store->save();
+    }
+    store->setString("NAME", "last");
+    store->save();
+  }
+  sqlite3* db = nullptr;
+  const std::string uri = "file:" + file_.string() + "?immutable=1";
+  ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM settings ORDER BY key", -1, &s, nullptr),
+            SQLITE_OK);
+  std::vector<std::string> rows;
+  while (sqlite3_step(s) == SQLITE_ROW)
+    rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + "=" +
+                   reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  EXPECT_EQ(rows, (std::vector<std::string>{"HI_SCORE=39", "NAME=last"}));
+}
+
 // ---- damaged files ----
 
 struct DamageCase {

@@ -15,7 +15,6 @@ constexpr int32_t kStages = 6;
 void SharePictureScript::describe(ComponentInfo& info) {
   info.field("STAGE_PICTURES", &SharePictureScript::STAGE_PICTURES)
       .field("UI_PICTURE", &SharePictureScript::UI_PICTURE)
-      .field("UI_SCORE", &SharePictureScript::UI_SCORE)
       .field("UI_STAGE", &SharePictureScript::UI_STAGE);
 }
 
@@ -32,8 +31,6 @@ void SharePictureScript::onStart() {
   if (Image* picture = UI_PICTURE.get(); picture && stage <= static_cast<int32_t>(STAGE_PICTURES.size()))
     picture->setSprite(STAGE_PICTURES[static_cast<size_t>(stage - 1)]);
   if (Text* label = UI_STAGE.get()) label->setText("STAGE " + std::to_string(stage));
-  if (Text* label = UI_SCORE.get())
-    label->setText("SCORE\n" + std::to_string(context().store().getInt("SCORE", 0)));
 }
 
 }  // namespace rr

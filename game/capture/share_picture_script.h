@@ -1,6 +1,6 @@
 // The share screen's picture: the hidden picture of the last stage the player has cleared (stage
-// 1's before any is cleared) with the score of the last run, so that a saved screen is worth
-// keeping. The high score is the controller's label.
+// 1's before any is cleared) and its number, so that a saved screen is worth keeping. The run's
+// score and the high score have labels of their own.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,6 @@ class SharePictureScript : public Behaviour {
   // The hidden pictures of stages 1 to 6.
   std::vector<SpriteRef> STAGE_PICTURES;
   Ref<Image> UI_PICTURE;
-  Ref<Text> UI_SCORE;
   Ref<Text> UI_STAGE;
 
   // The last stage cleared: the highest n whose stage n + 1 is unlocked, or 1.

@@ -1,10 +1,12 @@
 #include "game/flow/main_game_script.h"
+#include "game/flow/run_score_label.h"
 #include "platform/scene/registry.h"
 
 namespace rr {
 
 void registerFlow(Registry& registry) {
   registry.add<MainGameScript>("MainGameScript");
+  registry.add<RunScoreLabelScript>("RunScoreLabelScript");
 }
 
 }  // namespace rr

@@ -94,6 +94,10 @@ class CockroachScript : public Behaviour {
   std::vector<Color> COLOR_BG_PIXELs;               // mask pixels, rows from the bottom
   std::vector<Color> COLOR_BG_POINTs;               // brush pixels, rows from the bottom
   std::shared_ptr<Texture> textureBGPixels;
+  // The brush as the mask texture stores it, converted once, and the colours it was made from
+  // (the brush is converted again only when those change).
+  std::vector<Rgba8> brushBytes;
+  std::vector<Color> brushBytesSource;
   int32_t BG_SPRITE_W = 640;
   int32_t BG_SPRITE_H = 640;
   int32_t BG_PIXELS_W = 512;

@@ -2,6 +2,7 @@
 // clear at the target share, and the loader of the stored photo.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -113,15 +114,25 @@ void CockroachScript::PointMask(Vec2 cursor) {
   const int x0 = maskPixel(static_cast<float>(BG_PIXELS_W), static_cast<float>(BG_SPRITE_W),
                            cursor.x);
 
+  if (brushBytesSource.size() != COLOR_BG_POINTs.size() ||
+      std::memcmp(brushBytesSource.data(), COLOR_BG_POINTs.data(),
+                  COLOR_BG_POINTs.size() * sizeof(Color)) != 0) {
+    brushBytesSource = COLOR_BG_POINTs;
+    brushBytes.resize(COLOR_BG_POINTs.size());
+    for (size_t i = 0; i < COLOR_BG_POINTs.size(); ++i)
+      brushBytes[i] = Texture::toRgba8(COLOR_BG_POINTs[i]);
+  }
+
   for (int y = y0; y < y0 + kBrushSide; ++y) {
     if (y < 0 || y >= BG_PIXELS_H) continue;
     for (int x = x0; x < x0 + kBrushSide; ++x) {
       if (x < 0 || x >= BG_PIXELS_W) continue;
-      const Color& b = COLOR_BG_POINTs[static_cast<size_t>((y - y0) * kBrushSide + (x - x0))];
+      const size_t at = static_cast<size_t>((y - y0) * kBrushSide + (x - x0));
+      const Color& b = COLOR_BG_POINTs[at];
       Color& m = COLOR_BG_PIXELs[static_cast<size_t>(y) * BG_PIXELS_W + x];
       if (!sameColor(b, kCovered) && sameColor(m, kCovered)) {
         m = b;
-        textureBGPixels->setPixel(x, y, b);
+        textureBGPixels->setPixelBytes(x, y, brushBytes[at]);
         ++intTarget;
       }
     }

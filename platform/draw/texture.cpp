@@ -9,9 +9,14 @@ namespace rr {
 namespace {
 std::atomic<uint64_t> nextUid{1};
 
+// Rounds v * 255 to the nearest byte, halves up, as lround does for these values; a NaN gives 0.
+// The fraction x - trunc(x) is exact for x below 256, so no rounding call is needed.
 uint8_t toByte(float v) {
-  v = std::clamp(v, 0.0f, 1.0f);
-  return static_cast<uint8_t>(std::lround(v * 255.0f));
+  if (!(v > 0.0f)) return 0;
+  if (v >= 1.0f) return 255;
+  float x = v * 255.0f;
+  int whole = static_cast<int>(x);
+  return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 }  // namespace
 
@@ -20,7 +25,7 @@ Texture::Texture(int width, int height)
       height_(std::max(height, 0)),
       rgba_(static_cast<size_t>(width_) * height_ * 4, 0),
       uid_(nextUid++) {
-  upload_ = {0, 0, width_, height_};
+  upload_ = RectI{0, 0, width_, height_};
 }
 
 Color Texture::getPixel(int x, int y) const {
@@ -31,16 +36,10 @@ Color Texture::getPixel(int x, int y) const {
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Texture::setPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  int row = height_ - 1 - y;
-  uint8_t* p = &rgba_[(static_cast<size_t>(row) * width_ + x) * 4];
-  p[0] = toByte(c.r);
-  p[1] = toByte(c.g);
-  p[2] = toByte(c.b);
-  p[3] = toByte(c.a);
-  pending_ = pending_.united({x, row, 1, 1});
-}
+Rgba8 Texture::toRgba8(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+void Texture::setPixel(int x, int y, Color c) { setPixelBytes(x, y, toRgba8(c)); }
+
 
 void Texture::setPixels(const std::vector<Color>& colors) {
   size_t n = std::min(colors.size(), static_cast<size_t>(width_) * height_);
@@ -62,21 +61,21 @@ void Texture::replace(int width, int height, std::vector<uint8_t> rgbaTopDown) {
   rgba_ = std::move(rgbaTopDown);
   rgba_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
   pending_ = {};
-  upload_ = {0, 0, width_, height_};
+  upload_ = RectI{0, 0, width_, height_};
   ++generation_;
   ++version_;
 }
 
 void Texture::apply() {
   if (pending_.empty()) return;
-  upload_ = upload_.united(pending_);
+  upload_.add(pending_);
   pending_ = {};
   ++version_;
 }
 
-RectI Texture::takeUploadRect() {
-  RectI r = upload_;
-  upload_ = {};
+RectList Texture::takeUploadRects() {
+  RectList r = std::move(upload_);
+  upload_.clear();
   return r;
 }
 

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/flat_hash.h"
 #include "platform/scene/object.h"
 
 namespace rr {
@@ -23,6 +23,10 @@ class World;
 class BoxCollider : public Component {
  public:
   BoxCollider();
+  // The component as a box collider, or null.
+  static BoxCollider* of(Component* c) {
+    return c->kind() == Kind::BoxCollider ? static_cast<BoxCollider*>(c) : nullptr;
+  }
   // In the object's local units, centred on `offset` from its origin.
   Vec2 size() const { return size_; }
   void setSize(Vec2 s) { size_ = s; }
@@ -56,12 +60,29 @@ class Physics {
 
  private:
   using Pair = std::pair<uint64_t, uint64_t>;
+  using PairSet = FlatHashMap<Pair, char, MixUidPair>;
   static Pair key(uint64_t a, uint64_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
-  // Drops ignore entries whose colliders no longer exist; `live` holds every collider uid, sorted.
-  void forgetIgnored(const std::vector<uint64_t>& live);
+  struct Entry {
+    BoxCollider* collider;
+    SceneObject* object;
+    RectF bounds;
+  };
+  void gather(World& world);
+  void sortByX();
+  // Drops ignore entries whose colliders no longer exist.
+  void forgetIgnored();
 
-  std::set<Pair> ignored_;
-  std::set<Pair> touching_;
+  PairSet ignored_;
+  PairSet touching_;
+  // Kept from frame to frame so that a step allocates nothing once the field has filled.
+  std::vector<Entry> entries_;                        // this step's colliders, in creation order
+  FlatHashMap<uint64_t, uint32_t, MixUid> present_;  // every collider's uid -> its entry + 1, or 0
+  std::vector<uint64_t> sweepOrder_;                  // the last step's entries by x, as uids
+  std::vector<size_t> byX_;
+  std::vector<char> placed_;
+  std::vector<RectF> sorted_;  // the entries' bounds in x order
+  std::vector<std::pair<size_t, size_t>> overlaps_, stillTouching_;
+  PairSet nextTouching_;
 };
 
 }  // namespace rr

@@ -89,7 +89,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   components_.push_back(std::move(component));
   if (live_ && !dead_ && activeInHierarchy())
-    if (dynamic_cast<Behaviour*>(c)) context_->world().runEnable(*this);
+    if (asBehaviour(c)) context_->world().runEnable(*this);
 }
 
 }  // namespace rr

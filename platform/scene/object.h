@@ -14,6 +14,8 @@ namespace rr {
 class Context;
 class SceneObject;
 class Scene;
+template <class T>
+class Ref;
 class BoxCollider;
 
 // Anything attached to a scene object: picture displays, colliders, UI widgets, behaviours.
@@ -24,9 +26,18 @@ class Component {
   // The engine's services, as behaviours see them.
   Context& context() const;
 
+  // The kinds that the engine's per-frame loops look for, fixed at construction so that those
+  // loops need no casts.
+  enum class Kind : uint8_t { Other, Behaviour, BoxCollider };
+  Kind kind() const { return kind_; }
+
+ protected:
+  explicit Component(Kind kind = Kind::Other) : kind_(kind) {}
+
  private:
   friend class SceneObject;
   SceneObject* object_ = nullptr;
+  Kind kind_;
 };
 
 // The base of every game behaviour. The engine calls the hooks; the game adds no virtuals of its own.
@@ -35,6 +46,7 @@ class Component {
 // destroyed when it goes.
 class Behaviour : public Component {
  public:
+  Behaviour() : Component(Kind::Behaviour) {}
   virtual void onCreated() {}
   virtual void onEnabled() {}
   virtual void onDisabled() {}
@@ -51,6 +63,11 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabledHookRan_ = false;
 };
+
+// The component as a behaviour, or null.
+inline Behaviour* asBehaviour(Component* c) {
+  return c->kind() == Component::Kind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 class SceneObject {
  public:
@@ -114,9 +131,12 @@ class SceneObject {
 
  private:
   friend class World;
+  template <class>
+  friend class Ref;
   void hierarchyActivityChanged(bool before);
   Context* context_;
   uint64_t id_;
+  uint32_t slot_ = 0;  // in the world's table of live objects
   std::string name_;
   std::string tag_;
   bool active_ = true;

@@ -30,6 +30,7 @@ class Ref {
       if (list[i].get() == component) {
         world_ = &o.context().world();
         id_ = o.id();
+        slot_ = o.slot_;
         index_ = i;
         return;
       }
@@ -38,7 +39,7 @@ class Ref {
   // The component, or null once its object is gone.
   T* get() const {
     if (!world_) return nullptr;
-    SceneObject* o = world_->byId(id_);
+    SceneObject* o = world_->bySlot(slot_, id_);
     // Components are never taken off an object, so the index found at the start still holds.
     return o ? static_cast<T*>(o->components()[index_].get()) : nullptr;
   }
@@ -50,6 +51,7 @@ class Ref {
  private:
   World* world_ = nullptr;
   uint64_t id_ = 0;
+  uint32_t slot_ = 0;
   size_t index_ = 0;
 };
 
@@ -63,8 +65,9 @@ class Ref<SceneObject> {
     if (!object) return;
     world_ = &object->context().world();
     id_ = object->id();
+    slot_ = object->slot_;
   }
-  SceneObject* get() const { return world_ ? world_->byId(id_) : nullptr; }
+  SceneObject* get() const { return world_ ? world_->bySlot(slot_, id_) : nullptr; }
   SceneObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   uint64_t objectId() const { return id_; }
@@ -72,6 +75,7 @@ class Ref<SceneObject> {
  private:
   World* world_ = nullptr;
   uint64_t id_ = 0;
+  uint32_t slot_ = 0;
 };
 
 using ObjectRef = Ref<SceneObject>;

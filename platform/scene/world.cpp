@@ -27,7 +27,7 @@ void walk(SceneObject& root, F&& visit) {
 std::vector<Behaviour*> behavioursOf(const SceneObject& o) {
   std::vector<Behaviour*> out;
   for (auto& c : o.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    if (auto* b = asBehaviour(c.get())) out.push_back(b);
   return out;
 }
 }  // namespace
@@ -49,6 +49,14 @@ SceneObject& World::newObject(std::string name, Scene* scene) {
   o->scene_ = scene;
   SceneObject& ref = *o;
   byId_[ref.id_] = &ref;
+  if (freeSlots_.empty()) {
+    ref.slot_ = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    ref.slot_ = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  slots_[ref.slot_] = {ref.id_, &ref};
   objects_.push_back(std::move(o));
   return ref;
 }
@@ -145,6 +153,8 @@ void World::destroyNow(SceneObject& root) {
     o.dead_ = true;
     o.destroyPending_ = true;
     byId_.erase(o.id_);
+    slots_[o.slot_] = {};
+    freeSlots_.push_back(o.slot_);
   });
 }
 
@@ -236,11 +246,12 @@ void World::addSceneLoadedHandler(SceneLoadedHandler handler) {
 }
 
 void World::startAndTick() {
-  std::vector<Behaviour*> list;
+  std::vector<Behaviour*>& list = ticking_;
+  list.clear();
   for (auto& o : objects_)
     if (o->live_ && !o->dead_ && o->activeInHierarchy())
       for (auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) list.push_back(b);
+        if (auto* b = asBehaviour(c.get()); b && b->created_) list.push_back(b);
   for (Behaviour* b : list)
     if (!b->started_ && b->object().activeInHierarchy()) {
       b->started_ = true;

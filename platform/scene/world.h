@@ -74,6 +74,12 @@ class World {
   }
   // The object with this id, unless it is gone.
   SceneObject* byId(uint64_t id) const;
+  // The same lookup through the object's slot, which references keep beside the id: an array read
+  // instead of a hash lookup. A slot is reused only by an object of another id, so a gone object
+  // still reads as none.
+  SceneObject* bySlot(uint32_t slot, uint64_t id) const {
+    return slot < slots_.size() && slots_[slot].id == id ? slots_[slot].object : nullptr;
+  }
   // Every object, in creation order (including inactive ones; not yet the destroyed ones).
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
@@ -114,11 +120,18 @@ class World {
   SceneLibrary* library_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unordered_map<uint64_t, SceneObject*> byId_;
+  struct Slot {
+    uint64_t id = 0;  // 0: free
+    SceneObject* object = nullptr;
+  };
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
   std::vector<uint64_t> destroyQueue_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded and unloading
   std::unique_ptr<Scene> keptScene_;
   std::vector<std::string> pendingLoads_;
   std::vector<SceneLoadedHandler> loadedHandlers_;
+  std::vector<Behaviour*> ticking_;  // this frame's behaviours, kept to save the allocation
   uint64_t nextId_ = 1;
   int nextHandle_ = 1;
 };

@@ -4,15 +4,20 @@
 
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -316,9 +321,10 @@ Values createSchema(sqlite3* db) {
   return values;
 }
 
-// WAL keeps the last commit whole through a crash; FULL keeps it through a power loss too. The
-// journal is checkpointed often and cut back to a small size, so that it never grows until it
-// fills a nearly full disk.
+// WAL with NORMAL keeps every commit whole through a crash of the game without a disk flush in
+// the commit; the durability worker below makes commits last through a power loss. The journal is
+// cut back to a small size after checkpoints, so that it never grows until it fills a nearly full
+// disk.
 void configure(sqlite3* db, Log& log) {
   std::string mode;
   // Switching the journal takes the file for a moment and does not wait for another copy that
@@ -336,11 +342,120 @@ void configure(sqlite3* db, Log& log) {
   }
   if (mode != "wal")
     log.write("settings store: write-ahead journal not available, using the " + mode + " journal");
-  if (execute(db, "PRAGMA synchronous = FULL") != SQLITE_OK) fail("setting synchronous mode", db);
-  if (execute(db, "PRAGMA wal_autocheckpoint = 16") != SQLITE_OK) fail("setting checkpoints", db);
+  if (execute(db, "PRAGMA synchronous = NORMAL") != SQLITE_OK) fail("setting synchronous mode", db);
+  // Checkpoints run on the durability worker, never in a save.
+  if (execute(db, "PRAGMA wal_autocheckpoint = 0") != SQLITE_OK) fail("setting checkpoints", db);
   if (execute(db, "PRAGMA journal_size_limit = 65536") != SQLITE_OK)
     fail("setting the journal size", db);
 }
+
+// Makes the saves durable against a power loss off the game's thread, on a connection of its own:
+// a while after a save (sooner once the journal holds many frames) it checkpoints the journal into
+// the file with full disk flushes. After a complete checkpoint it also starts the journal over
+// itself, with one small write, and flushes the fresh journal: the first commit into a journal
+// that starts over flushes its header, and that flush must not land in a frame.
+class DurabilityWorker {
+ public:
+  // `db` is a fresh connection to the store's file, which the worker uses from now on.
+  DurabilityWorker(DbHandle db, fs::path walFile) : db_(std::move(db)), wal_(std::move(walFile)) {
+    execute(db_.get(), "PRAGMA synchronous = FULL");
+    execute(db_.get(), "PRAGMA wal_autocheckpoint = 0");
+    execute(db_.get(), "PRAGMA journal_size_limit = 65536");
+    thread_ = std::thread([this] { run(); });
+    // The first commit into an empty journal flushes its header: the worker makes that commit
+    // before the game's first save.
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return ended_ > 0; });
+  }
+  // Checkpoints what is still waiting, then closes the worker's connection last, so that the
+  // closing checkpoint runs here too.
+  ~DurabilityWorker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  DurabilityWorker(const DurabilityWorker&) = delete;
+  DurabilityWorker& operator=(const DurabilityWorker&) = delete;
+
+  // After a commit that left `frames` frames in the journal. Past a hard limit the saving thread
+  // waits for a checkpoint (only a burst of saves, never play, comes near it), so that the journal
+  // stays small.
+  void committed(int frames) {
+    std::unique_lock lock(mutex_);
+    pending_ = true;
+    urgent_ = urgent_ || frames >= kUrgentFrames;
+    wake_.notify_all();
+    if (frames < kMostFrames) return;
+    // A checkpoint that begins after this commit, while this thread saves nothing more: it gets
+    // the whole journal and can start it over.
+    uint64_t next = begun_ + 1;
+    done_.wait_for(lock, std::chrono::seconds(2), [&] { return ended_ >= next || stop_; });
+  }
+
+ private:
+  static constexpr int kUrgentFrames = 16;
+  static constexpr int kMostFrames = 32;
+  // How long a save may wait for its flush: what a power cut can cost at most, with the flush.
+  static constexpr auto kSettle = std::chrono::milliseconds(500);
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    pending_ = true;
+    for (;;) {
+      wake_.wait(lock, [&] { return pending_ || stop_; });
+      if (!stop_ && !urgent_ && begun_ > 0) wake_.wait_for(lock, kSettle, [&] { return urgent_ || stop_; });
+      bool work = pending_;
+      pending_ = urgent_ = false;
+      ++begun_;
+      lock.unlock();
+      if (work) checkpoint();
+      lock.lock();
+      ++ended_;
+      done_.notify_all();
+      if (stop_) break;
+    }
+    lock.unlock();
+    db_.reset();
+  }
+
+  void checkpoint() {
+    sqlite3* h = db_.get();
+    int frames = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) !=
+        SQLITE_OK)
+      return;  // busy or failing: the next save tries again
+    if (copied != frames) return;
+    // Everything is in the file (or the journal is empty): start the journal over here, without
+    // waiting for the game's thread if it is saving, and flush the fresh journal, its header and
+    // its folder entry.
+    sqlite3_busy_timeout(h, 0);
+    execute(h, "PRAGMA synchronous = OFF");
+    if (execute(h, "BEGIN IMMEDIATE") == SQLITE_OK) {
+      const std::string touch = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+      if (execute(h, touch.c_str()) != SQLITE_OK || execute(h, "COMMIT") != SQLITE_OK)
+        execute(h, "ROLLBACK");
+    }
+    execute(h, "PRAGMA synchronous = FULL");
+    sqlite3_busy_timeout(h, 2000);
+    for (const fs::path& p : {wal_, wal_.parent_path()}) {
+      int fd = ::open(p.empty() ? "." : p.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      ::fdatasync(fd);
+      ::close(fd);
+    }
+  }
+
+  DbHandle db_;
+  fs::path wal_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  bool pending_ = false, urgent_ = false, stop_ = false;
+  uint64_t begun_ = 0, ended_ = 0;  // checkpoints begun and ended
+};
 
 std::string timestamp() {
   std::tm tm = localTimeNow();
@@ -384,8 +499,11 @@ fs::path moveAside(const fs::path& file) {
 }  // namespace
 
 struct SettingsStore::Db {
+  // Declared first, so that it goes last: the game's connection closes before the worker's.
+  std::unique_ptr<DurabilityWorker> durability;
   DbHandle handle{nullptr, &closeDb};
   Statement begin, commit, rollback, upsert, remove;
+  int walFrames = 0;  // in the journal after the last commit
 };
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, Log& log) {
@@ -449,6 +567,14 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
   db->remove = Statement(h, "DELETE FROM settings WHERE key = ?1");
   for (Statement* s : {&db->begin, &db->commit, &db->rollback, &db->upsert, &db->remove})
     if (!s->ok()) fail("preparing statements", h);
+  sqlite3_wal_hook(
+      h,
+      [](void* frames, sqlite3*, const char*, int n) {
+        *static_cast<int*>(frames) = n;
+        return SQLITE_OK;
+      },
+      &db->walFrames);
+  db->durability = std::make_unique<DurabilityWorker>(openFile(file), withSuffix(file, "-wal"));
 
   auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), log));
   store->values_ = std::move(values);
@@ -526,6 +652,7 @@ void SettingsStore::save() {
   }
   if (db_->commit.run() != SQLITE_DONE) return failed("committing");
   dirty_.clear();
+  if (db_->durability) db_->durability->committed(db_->walFrames);
 }
 
 }  // namespace rr

@@ -1,237 +1,172 @@
 #!/usr/bin/env python3
-"""Makes the simple pictures of the title, stage-select, game-over and share screens and of the
-play screens' buttons. (The sounds are made by tools/audio.)
+"""Makes the pictures of the screens around play, drawn with Pillow: the buttons (words in the
+display font, or an icon), the logos, and the play screen's HUD panel and picture frame.
 
-    python3 tools/art/make_flow_art.py        (from the repository root)
+    python3 tools/art/make_flow_art.py [assets/pictures]
 
-Pictures go to assets/pictures/. The output is the same on every run.
+The output is the same on every run.
 """
-import math
 import os
-import random
 import sys
 
+from PIL import Image, ImageDraw, ImageFilter
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pngwrite import write_png  # noqa: E402
+import drawing as d  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PICTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "pictures")
-
-# ---------------------------------------------------------------------------------------------
-# A 5 x 7 bitmap font for the words on the buttons.
-
-FONT = {
-    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
-    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
-    "C": ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
-    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
-    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
-    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
-    "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
-    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
-    "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
-    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
-    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
-    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
-    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
-    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
-    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
-    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
-    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
-    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
-    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
-    "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
-    "W": ["10001", "10001", "10001", "10101", "10101", "10101", "01010"],
-    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
-    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
-    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
-    "3": ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
-    "4": ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
-    "5": ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
-    "6": ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
-    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
-    " ": ["00000"] * 7,
-}
-
-
-def text_mask(text, cell):
-    """Returns (width, height, lit(x, y)) for `text` drawn with square dots of `cell` pixels."""
-    glyphs = [FONT[c] for c in text]
-    width = (len(glyphs) * 6 - 1) * cell
-    height = 7 * cell
-
-    def lit(x, y):
-        if x < 0 or y < 0 or x >= width or y >= height:
-            return False
-        col, row = x // cell, y // cell
-        g, gx = divmod(col, 6)
-        return gx < 5 and glyphs[g][row][gx] == "1"
-
-    return width, height, lit
-
-
-# ---------------------------------------------------------------------------------------------
-# Shapes
-
-def rounded_box(w, h, r):
-    def inside(x, y):
-        cx = min(max(x + 0.5, r), w - r)
-        cy = min(max(y + 0.5, r), h - r)
-        return (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r
-    return inside
+U = d.SUPER
 
 
 def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(len(a)))
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
 
 
-def button(name, w, h, colour, text=None, icon=None, cell=None):
-    """A rounded button with a darker rim, a vertical shade and a white word or icon on it."""
-    box = rounded_box(w, h, min(w, h) * 0.25)
-    inner = rounded_box(w - 12, h - 12, min(w, h) * 0.25 - 6)
-    dark = mix(colour, (0, 0, 0), 0.45)
-    light = mix(colour, (255, 255, 255), 0.25)
-    label = None
-    if text:
-        c = cell or max(2, min((w - 40) // (len(text) * 6), (h - 30) // 7))
-        tw, th, lit = text_mask(text, c)
-        ox, oy = (w - tw) // 2, (h - th) // 2
-        label = lambda x, y: lit(x - ox, y - oy)  # noqa: E731
-    elif icon:
-        label = icon(w, h)
-
-    def pixel(x, y):
-        if not box(x, y):
-            return (0, 0, 0, 0)
-        if not inner(x - 6, y - 6):
-            return dark + (255,)
-        if label and label(x, y):
-            return (255, 255, 255, 255)
-        return mix(light, colour, y / h) + (255,)
-
-    write_png(os.path.join(PICTURES, name + ".png"), w, h, pixel)
+def button_base(w, h, colour, dark):
+    """A rounded button: ink outline, a darker lower lip and a lighter top, like a pressable key."""
+    image, draw = d.canvas(w, h)
+    r = min(w, h) * 0.3 * U
+    draw.rounded_rectangle((2 * U, 2 * U, (w - 2) * U, (h - 2) * U), radius=r, fill=d.INK)
+    draw.rounded_rectangle((5 * U, 5 * U, (w - 5) * U, (h - 5) * U), radius=r - 3 * U, fill=dark)
+    draw.rounded_rectangle((5 * U, 5 * U, (w - 5) * U, (h - 11) * U), radius=r - 3 * U, fill=colour)
+    shine = mix(colour, (255, 255, 255), 0.3)
+    draw.rounded_rectangle((14 * U, 9 * U, (w - 14) * U, (h * 0.36) * U), radius=r * 0.6, fill=shine)
+    return image, draw
 
 
-def icon_triangle(w, h):
-    cx, cy, s = w / 2, h / 2, min(w, h) * 0.28
-    return lambda x, y: (x >= cx - s * 0.8 and abs(y - cy) <= (cx + s - x) * 0.6)
+def word_button(w, h, colour, dark, word):
+    image, draw = button_base(w, h, colour, dark)
+    size = int(min(h * 0.46, (w - 60) / max(1, len(word)) * 1.6)) * U
+    d.outlined_text(draw, (w * U / 2, (h - 4) * U / 2), word, d.display_font(size), d.CREAM,
+                    width=3 * U)
+    return d.shrink(image)
 
 
-def icon_bars(w, h):
-    cx, cy, s = w / 2, h / 2, min(w, h) * 0.28
-    return lambda x, y: abs(y - cy) <= s and (s * 0.25 <= abs(x - cx) <= s * 0.7)
+def icon_button(size, colour, dark, icon):
+    image, draw = button_base(size, size, colour, dark)
+    icon(draw, size * U / 2, (size - 6) * U / 2, size * 0.3 * U)
+    return d.shrink(image)
 
 
-def icon_speaker(on):
-    def make(w, h):
-        cx, cy, s = w * 0.42, h / 2, min(w, h) * 0.3
-
-        def lit(x, y):
-            body = cx - s <= x <= cx - s * 0.4 and abs(y - cy) <= s * 0.35
-            cone = cx - s * 0.4 <= x <= cx + s * 0.2 and abs(y - cy) <= s * 0.35 + (x - cx + s * 0.4) * 1.1
-            if body or cone:
-                return True
-            dx, dy = x - (cx + s * 0.2), y - cy
-            d = math.hypot(dx, dy)
-            if on:
-                return dx > 0 and abs(dy) < dx * 1.2 and (abs(d - s * 0.6) < s * 0.1 or abs(d - s * 0.95) < s * 0.1)
-            # a cross where the waves would be
-            ex, ey = x - (cx + s * 0.85), y - cy
-            return abs(ex) <= s * 0.45 and abs(ey) <= s * 0.45 and (abs(ex - ey) < s * 0.12 or abs(ex + ey) < s * 0.12)
-        return lit
-    return make
+def icon_play(draw, cx, cy, s):
+    pts = [(cx - s * 0.7, cy - s), (cx + s, cy), (cx - s * 0.7, cy + s)]
+    draw.polygon(pts, fill=d.CREAM, outline=d.INK, width=3 * U)
 
 
-def stage_face(name, colour, digit):
-    """A square stage button: the stage number, or a padlock for a locked stage."""
-    w = h = 160
-    box = rounded_box(w, h, 32)
-    inner = rounded_box(w - 12, h - 12, 26)
-    dark = mix(colour, (0, 0, 0), 0.45)
-    if digit:
-        tw, th, lit = text_mask(digit, 12)
-        ox, oy = (w - tw) // 2, (h - th) // 2
-        label = lambda x, y: lit(x - ox, y - oy)  # noqa: E731
-    else:
-        def label(x, y):
-            shackle = abs(math.hypot(x - 80, y - 70) - 24) < 6 and y < 70
-            body = 46 <= x <= 114 and 68 <= y <= 118
-            hole = math.hypot(x - 80, y - 90) < 7
-            return (shackle or body) and not hole
-
-    def pixel(x, y):
-        if not box(x, y):
-            return (0, 0, 0, 0)
-        if not inner(x - 6, y - 6):
-            return dark + (255,)
-        if label(x, y):
-            return (255, 255, 255, 255)
-        return mix(mix(colour, (255, 255, 255), 0.25), colour, y / h) + (255,)
-
-    write_png(os.path.join(PICTURES, name + ".png"), w, h, pixel)
+def icon_pause(draw, cx, cy, s):
+    for x in (cx - s * 0.65, cx + s * 0.2):
+        draw.rounded_rectangle((x, cy - s, x + s * 0.45, cy + s), radius=s * 0.12, fill=d.CREAM,
+                               outline=d.INK, width=3 * U)
 
 
-def background(name, top, bottom, dots):
-    """A small vertical gradient with a sprinkle of dots, stretched over the screen."""
-    w, h = 90, 160
-    rnd = random.Random(name)
-    spots = {(rnd.randrange(w), rnd.randrange(h)) for _ in range(dots)}
-
-    def pixel(x, y):
-        c = mix(top, bottom, y / (h - 1))
-        if (x, y) in spots:
-            c = mix(c, (255, 255, 255), 0.35)
-        return c + (255,)
-
-    write_png(os.path.join(PICTURES, name + ".png"), w, h, pixel)
+def speaker(draw, cx, cy, s):
+    pts = [(cx - s, cy - s * 0.35), (cx - s * 0.5, cy - s * 0.35), (cx + s * 0.1, cy - s),
+           (cx + s * 0.1, cy + s), (cx - s * 0.5, cy + s * 0.35), (cx - s, cy + s * 0.35)]
+    draw.polygon(pts, fill=d.CREAM, outline=d.INK, width=3 * U)
 
 
-def banner(name, text, colour):
-    """A word in big dots with a dark outline, on a transparent ground."""
-    cell = 10
-    tw, th, lit = text_mask(text, cell)
-    w, h = tw + 24, th + 24
-
-    def near(x, y):
-        return any(lit(x - 12 + dx, y - 12 + dy) for dx in (-6, 0, 6) for dy in (-6, 0, 6))
-
-    def pixel(x, y):
-        if lit(x - 12, y - 12):
-            return mix(colour, (255, 255, 255), 0.3 * (y / h)) + (255,)
-        if near(x, y):
-            return (30, 20, 10, 255)
-        return (0, 0, 0, 0)
-
-    write_png(os.path.join(PICTURES, name + ".png"), w, h, pixel)
+def icon_sound_on(draw, cx, cy, s):
+    speaker(draw, cx - s * 0.25, cy, s)
+    for r in (0.55, 0.95):
+        box = (cx - r * s, cy - r * s, cx + r * s, cy + r * s)
+        draw.arc(tuple(v + (s * 0.35 if i % 2 == 0 else 0) for i, v in enumerate(box)), -50, 50,
+                 fill=d.CREAM, width=int(s * 0.16))
 
 
-def make_pictures():
-    os.makedirs(PICTURES, exist_ok=True)
-    green, red, blue, orange, purple, grey = (60, 170, 80), (200, 70, 60), (60, 120, 200), \
-        (230, 140, 40), (140, 80, 190), (110, 110, 120)
-    button("button_play", 360, 120, green, "PLAY")
-    button("button_close", 360, 120, red, "CLOSE")
-    button("button_restart", 360, 120, green, "RESTART")
-    button("button_share", 360, 120, blue, "SHARE")
-    button("button_back", 240, 96, grey, "BACK")
-    button("button_reward", 360, 120, orange, "+1 LIFE")
-    button("button_sound_on", 112, 112, blue, icon=icon_speaker(True))
-    button("button_sound_off", 112, 112, grey, icon=icon_speaker(False))
-    button("button_pause_game", 112, 112, purple, icon=icon_bars)
-    button("button_play_game", 112, 112, green, icon=icon_triangle)
-    stage_face("stage_locked", grey, None)
-    stage_colours = [(70, 160, 90), (60, 140, 190), (200, 150, 40), (190, 90, 60), (150, 80, 180),
-                     (200, 60, 110)]
-    for n, c in enumerate(stage_colours, start=1):
-        stage_face("stage_%d" % n, c, str(n))
-    background("bg_title", (40, 30, 20), (120, 80, 40), 120)
-    background("bg_stage", (20, 40, 60), (60, 110, 140), 80)
-    background("bg_over", (50, 10, 20), (20, 10, 30), 60)
-    background("bg_share", (20, 50, 40), (40, 100, 80), 60)
-    banner("title_logo", "ROACH", (230, 160, 60))
-    banner("title_logo_reveal", "REVEAL", (240, 220, 120))
-    banner("over_logo", "GAME OVER", (230, 80, 70))
+def icon_sound_off(draw, cx, cy, s):
+    speaker(draw, cx - s * 0.25, cy, s)
+    x = cx + s * 0.6
+    for a, b in (((x - s * 0.35, cy - s * 0.35), (x + s * 0.35, cy + s * 0.35)),
+                 ((x - s * 0.35, cy + s * 0.35), (x + s * 0.35, cy - s * 0.35))):
+        draw.line((a, b), fill=d.BERRY, width=int(s * 0.2))
+
+
+def logo(text, fill, size, shadow=d.INK):
+    """A word in the display font with a thick ink outline and a drop shadow."""
+    font = d.display_font(size * U)
+    left, top, right, bottom = font.getbbox(text, stroke_width=6 * U)
+    w, h = (right - left) // U + 16, (bottom - top) // U + 20
+    image, draw = d.canvas(w, h)
+    x, y = 8 * U - left, 6 * U - top
+    draw.text((x + 4 * U, y + 7 * U), text, font=font, fill=shadow + (160,), stroke_width=6 * U,
+              stroke_fill=shadow + (160,))
+    draw.text((x, y), text, font=font, fill=fill, stroke_width=6 * U, stroke_fill=d.INK)
+    return d.shrink(image)
+
+
+# ---------------------------------------------------------------------------------------------
+# The play screen. The field's picture is the 640 x 640 square at the screen's centre, framed by a
+# mat that is drawn on the field behind everything that moves there. The HUD picture, drawn on the
+# canvas over the field, is opaque above and below the 720 x 720 square of picture and mat, so
+# that enemies and shots leaving the field pass under the HUD instead of over the score.
+
+SCREEN_W, SCREEN_H, FIELD, MAT = 720, 1280, 640, 720
+
+
+def play_screen():
+    s = 2
+    w, h = SCREEN_W * s, SCREEN_H * s
+    image = Image.new("RGBA", (w, h), d.INK + (255,))
+    draw = ImageDraw.Draw(image)
+    for y in range(0, h, 4 * s):  # a faint vertical shade, darker toward the bottom
+        draw.rectangle((0, y, w, y + 4 * s), fill=mix((48, 40, 56), (22, 18, 26), y / h) + (255,))
+    top, bottom = (SCREEN_H - MAT) // 2 * s, (SCREEN_H + MAT) // 2 * s
+    for box in ((14 * s, 14 * s, w - 14 * s, top - 14 * s), (14 * s, bottom + 14 * s, w - 14 * s, h - 14 * s)):
+        draw.rounded_rectangle(box, radius=28 * s, fill=(60, 52, 72, 255),
+                               outline=(92, 82, 108, 255), width=3 * s)
+    image = image.resize((SCREEN_W, SCREEN_H), Image.LANCZOS)
+    # The window is cut after scaling so that its edge is exact.
+    image.paste(Image.new("RGBA", (MAT, MAT), (0, 0, 0, 0)), (0, (SCREEN_H - MAT) // 2))
+    return image
+
+
+def play_frame():
+    """The mat around the picture: dark wood with a gold rim, clear where the picture is."""
+    s = 2
+    size = MAT * s
+    image = Image.new("RGBA", (size, size), (58, 40, 30, 255))
+    draw = ImageDraw.Draw(image)
+    for k in range(0, size, 6 * s):  # fine grain
+        draw.line((0, k, size, k + 3 * s), fill=(66, 46, 34, 255), width=2 * s)
+    draw.rectangle((0, 0, size - 1, size - 1), outline=d.INK + (255,), width=4 * s)
+    inset = (MAT - FIELD) // 2 * s
+    for grow, colour in ((12, d.INK), (9, d.GOLD_DARK), (6, d.GOLD), (3, d.INK)):
+        g = grow * s
+        draw.rectangle((inset - g, inset - g, size - inset + g - 1, size - inset + g - 1),
+                       fill=colour + (255,))
+    image = image.resize((MAT, MAT), Image.LANCZOS)
+    edge = (MAT - FIELD) // 2
+    image.paste(Image.new("RGBA", (FIELD, FIELD), (0, 0, 0, 0)), (edge, edge))
+    return image
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(d.ROOT, "assets", "pictures")
+    words = {
+        "button_play": (360, 120, d.LEAF, d.LEAF_DARK, "PLAY"),
+        "button_close": (360, 120, d.BERRY, d.BERRY_DARK, "CLOSE"),
+        "button_restart": (360, 120, d.LEAF, d.LEAF_DARK, "RESTART"),
+        "button_share": (360, 120, d.SKY, d.SKY_DARK, "SHARE"),
+        "button_save": (360, 120, d.PLUM, d.PLUM_DARK, "SAVE"),
+        "button_back": (240, 96, d.SLATE, d.SLATE_DARK, "BACK"),
+        "button_reward": (360, 120, d.ORANGE, d.GOLD_DARK, "+1 LIFE"),
+    }
+    for name, (w, h, colour, dark, word) in words.items():
+        d.save_png(word_button(w, h, colour, dark, word), out, name)
+    icons = {
+        "button_sound_on": (d.SKY, d.SKY_DARK, icon_sound_on),
+        "button_sound_off": (d.SLATE, d.SLATE_DARK, icon_sound_off),
+        "button_pause_game": (d.PLUM, d.PLUM_DARK, icon_pause),
+        "button_play_game": (d.LEAF, d.LEAF_DARK, icon_play),
+    }
+    for name, (colour, dark, icon) in icons.items():
+        d.save_png(icon_button(112, colour, dark, icon), out, name)
+    d.save_png(logo("ROACH", d.GOLD, 120), out, "title_logo")
+    d.save_png(logo("REVEAL", d.CREAM, 104), out, "title_logo_reveal")
+    d.save_png(logo("GAME OVER", d.BERRY, 96), out, "over_logo")
+    d.save_png(logo("SELECT STAGE", d.GOLD, 64), out, "stage_title")
+    d.save_png(play_screen(), out, "play_screen")
+    d.save_png(play_frame(), out, "play_frame")
 
 
 if __name__ == "__main__":
-    make_pictures()
+    main()

@@ -42,16 +42,16 @@ GpuTextures::~GpuTextures() {
 SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture) {
   Entry& e = entries_[texture->uid()];
   e.source = texture;
-  RectI dirty = changes_.take(*texture, consumer_);
+  RectList dirty = changes_.take(*texture, consumer_);
   if (!e.texture || e.width != texture->width() || e.height != texture->height()) {
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = createRgbaTexture(renderer_, texture->width(), texture->height());
     e.width = texture->width();
     e.height = texture->height();
-    dirty = {0, 0, e.width, e.height};
+    dirty = RectI{0, 0, e.width, e.height};
   }
   if (!e.texture) return nullptr;
-  uploadRect(e.texture, texture->rgba().data(), e.width, dirty, stats_);
+  for (const RectI& r : dirty.rects()) uploadRect(e.texture, texture->rgba().data(), e.width, r, stats_);
   applyFilter(e.texture, texture->filterMode());
   return e.texture;
 }

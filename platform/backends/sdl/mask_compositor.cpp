@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rr {
 
@@ -74,8 +75,8 @@ SDL_Texture* MaskCompositor::composite(const DrawQuad& quad, const DrawMask& mas
     slot->maskConsumer = changes_.newConsumer();
   }
   Entry& e = *slot;
-  RectI pictureDirty = changes_.take(picture, e.pictureConsumer);
-  RectI maskDirty = changes_.take(maskTex, e.maskConsumer);
+  RectList pictureDirty = changes_.take(picture, e.pictureConsumer);
+  RectList maskDirty = changes_.take(maskTex, e.maskConsumer);
 
   bool rebuild = !e.built;
   if (!e.texture || e.width != picture.width() || e.height != picture.height()) {
@@ -107,35 +108,39 @@ SDL_Texture* MaskCompositor::composite(const DrawQuad& quad, const DrawMask& mas
   e.maskSrc = mask.src;
   e.cutoff = mask.cutoff;
 
-  RectI region;
+  // Each changed rectangle of the mask, mapped onto the picture, is composed and uploaded on its
+  // own, merged only with those it overlaps.
+  RectList regions;
   if (rebuild) {
-    region = {0, 0, e.width, e.height};
+    regions = RectI{0, 0, e.width, e.height};
   } else {
-    region = pictureDirty;
+    regions = pictureDirty;
     Affine2 fromMask;
     if (!maskDirty.empty() && visible && toMask.inverse(fromMask)) {
-      // The mask's changed texels, y up, mapped back onto the picture.
-      float y0 = static_cast<float>(maskTex.height() - maskDirty.y - maskDirty.h);
-      float y1 = static_cast<float>(maskTex.height() - maskDirty.y);
-      float x0 = static_cast<float>(maskDirty.x), x1 = static_cast<float>(maskDirty.x + maskDirty.w);
-      Vec2 c[4] = {fromMask.apply({x0, y0}), fromMask.apply({x1, y0}), fromMask.apply({x0, y1}),
-                   fromMask.apply({x1, y1})};
-      float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-      for (const Vec2& p : c) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+      for (const RectI& md : maskDirty.rects()) {
+        // The mask's changed texels, y up, mapped back onto the picture.
+        float y0 = static_cast<float>(maskTex.height() - md.y - md.h);
+        float y1 = static_cast<float>(maskTex.height() - md.y);
+        float x0 = static_cast<float>(md.x), x1 = static_cast<float>(md.x + md.w);
+        Vec2 c[4] = {fromMask.apply({x0, y0}), fromMask.apply({x1, y0}), fromMask.apply({x0, y1}),
+                     fromMask.apply({x1, y1})};
+        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (const Vec2& p : c) {
+          minX = std::min(minX, p.x);
+          maxX = std::max(maxX, p.x);
+          minY = std::min(minY, p.y);
+          maxY = std::max(maxY, p.y);
+        }
+        // One texel of margin for rounding at the edges; then to top-down rows.
+        int px0 = static_cast<int>(std::floor(minX)) - 1, px1 = static_cast<int>(std::ceil(maxX)) + 1;
+        int py0 = static_cast<int>(std::floor(minY)) - 1, py1 = static_cast<int>(std::ceil(maxY)) + 1;
+        RectI mapped{px0, e.height - py1, px1 - px0, py1 - py0};
+        regions.add(clipTo(mapped, e.width, e.height));
       }
-      // One texel of margin for rounding at the edges; then to top-down rows.
-      int px0 = static_cast<int>(std::floor(minX)) - 1, px1 = static_cast<int>(std::ceil(maxX)) + 1;
-      int py0 = static_cast<int>(std::floor(minY)) - 1, py1 = static_cast<int>(std::ceil(maxY)) + 1;
-      RectI mapped{px0, e.height - py1, px1 - px0, py1 - py0};
-      region = region.united(clipTo(mapped, e.width, e.height));
     }
   }
-  region = clipTo(region, e.width, e.height);
-  if (!region.empty()) {
+  regions.clip(e.width, e.height);
+  for (const RectI& region : regions.rects()) {
     compose(e, picture, maskTex, region);
     uploadRect(e.texture, e.rgba.data(), e.width, region, stats_);
   }
@@ -154,6 +159,35 @@ void MaskCompositor::compose(Entry& e, const Texture& picture, const Texture& ma
   const float mx1 = std::min(e.maskSrc.x + e.maskSrc.w, static_cast<float>(mw));
   const float my1 = std::min(e.maskSrc.y + e.maskSrc.h, static_cast<float>(mh));
   const Affine2& t = e.toMask;
+  if (t.b == 0 && t.c == 0) {
+    // Not turned: a texel's mask column follows from its column alone and its mask row from its
+    // row alone, so each is worked out once. The same sums as below give the same texels.
+    columns_.resize(static_cast<size_t>(region.w));
+    const float firstRow = static_cast<float>(e.height - 1 - region.y) + 0.5f;
+    for (int i = 0; i < region.w; ++i) {
+      Vec2 p = t.apply({static_cast<float>(region.x + i) + 0.5f, firstRow});
+      columns_[static_cast<size_t>(i)] = p.x >= mx0 && p.x < mx1 ? static_cast<int>(p.x) : -1;
+    }
+    for (int row = region.y; row < region.y + region.h; ++row) {
+      float cy = static_cast<float>(e.height - 1 - row) + 0.5f;
+      Vec2 p = t.apply({static_cast<float>(region.x) + 0.5f, cy});
+      const bool rowShows = e.visible && p.y >= my0 && p.y < my1;
+      const uint8_t* maskRow =
+          rowShows ? &m[static_cast<size_t>(mh - 1 - static_cast<int>(p.y)) * mw * 4] : nullptr;
+      const size_t first = (static_cast<size_t>(row) * e.width + region.x) * 4;
+      std::memcpy(&e.rgba[first], &src[first], static_cast<size_t>(region.w) * 4);
+      uint8_t* out = &e.rgba[first + 3];
+      if (!maskRow) {
+        for (int i = 0; i < region.w; ++i) out[i * 4] = 0;
+        continue;
+      }
+      for (int i = 0; i < region.w; ++i) {
+        int mx = columns_[static_cast<size_t>(i)];
+        if (mx < 0 || maskRow[static_cast<size_t>(mx) * 4 + 3] < threshold) out[i * 4] = 0;
+      }
+    }
+    return;
+  }
   for (int row = region.y; row < region.y + region.h; ++row) {
     float cy = static_cast<float>(e.height - 1 - row) + 0.5f;  // texel centre, y up
     size_t at = (static_cast<size_t>(row) * e.width + region.x) * 4;

@@ -39,6 +39,7 @@ class MaskCompositor {
   TextureChanges& changes_;
   UploadStats& stats_;
   std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Entry>> entries_;
+  std::vector<int> columns_;  // compose's mask column of each texel column, or -1
 };
 
 }  // namespace rr

@@ -6,13 +6,6 @@ namespace rr {
 
 namespace {
 RectI whole(const Texture& t) { return {0, 0, t.width(), t.height()}; }
-
-RectI clip(RectI r, const Texture& t) {
-  int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-  int x1 = std::min(r.x + r.w, t.width()), y1 = std::min(r.y + r.h, t.height());
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
 }  // namespace
 
 void TextureChanges::sync(const std::shared_ptr<Texture>& texture) {
@@ -26,21 +19,22 @@ void TextureChanges::sync(const std::shared_ptr<Texture>& texture) {
     return;
   }
   if (r.version == texture->version()) return;
-  RectI changed = texture->takeUploadRect();
+  RectList changed = texture->takeUploadRects();
   if (r.generation != texture->generation()) {
     changed = whole(*texture);
     r.generation = texture->generation();
   }
-  for (auto& [consumer, rect] : r.unseen) rect = rect.united(changed);
+  for (auto& [consumer, rects] : r.unseen) rects.add(changed);
   r.version = texture->version();
 }
 
-RectI TextureChanges::take(const Texture& texture, uint64_t consumer) {
+RectList TextureChanges::take(const Texture& texture, uint64_t consumer) {
   Record& r = records_[texture.uid()];
   auto [it, added] = r.unseen.try_emplace(consumer);
   if (added) return whole(texture);
-  RectI out = clip(it->second, texture);
-  it->second = {};
+  RectList out = std::move(it->second);
+  it->second.clear();
+  out.clip(texture.width(), texture.height());
   return out;
 }
 

@@ -16,9 +16,9 @@ class TextureChanges {
  public:
   // Takes the texture's applied changes, once per apply.
   void sync(const std::shared_ptr<Texture>& texture);
-  // The region (top-down rows) that `consumer` has not seen; the whole texture for a new consumer
+  // The regions (top-down rows) that `consumer` has not seen; the whole texture for a new consumer
   // or after a change of size. Call sync first.
-  RectI take(const Texture& texture, uint64_t consumer);
+  RectList take(const Texture& texture, uint64_t consumer);
   // Forgets a consumer on every texture.
   void dropConsumer(uint64_t consumer);
   // Forgets textures that no longer exist.
@@ -31,7 +31,7 @@ class TextureChanges {
     std::weak_ptr<Texture> texture;
     uint64_t version = 0;
     uint64_t generation = 0;
-    std::map<uint64_t, RectI> unseen;  // by consumer
+    std::map<uint64_t, RectList> unseen;  // by consumer
   };
   std::unordered_map<uint64_t, Record> records_;
   uint64_t nextConsumer_ = 1;
