@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -544,6 +545,50 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderPlaysWithTheStoredValues) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(open()->getInt("HI_SCORE"), 915);
+}
+
+// A save that fails because the disk is full keeps its writes and succeeds once there is room
+// again. The full disk is a file-size limit in a child: writes past it fail as on a full disk.
+TEST_F(SettingsStoreTest, ASaveThatFoundTheDiskFullSucceedsOnceThereIsRoom) {
+  open()->setInt("HI_SCORE", 214);
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    Log log;
+    log.setEcho(false);
+    try {
+      auto store = SettingsStore::open(file_, log);
+      rlimit room{};
+      if (getrlimit(RLIMIT_FSIZE, &room) != 0) _exit(2);
+      rlimit full = room;
+      std::error_code ec;
+      full.rlim_cur = std::max<uintmax_t>(fs::file_size(file_, ec), 64 * 1024);
+      if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(2);
+      const std::string photo(256 * 1024, 'p');
+      store->setString("CAMERA_IMAGE", photo);
+      store->setInt("HI_SCORE", 300);
+      store->save();
+      if (log.lines().empty() || log.lines().back().find("save failed") == std::string::npos)
+        _exit(3);
+      if (setrlimit(RLIMIT_FSIZE, &room) != 0) _exit(2);
+      const size_t failures = log.lines().size();
+      store->save();
+      if (log.lines().size() != failures) _exit(4);
+      store.reset();
+      auto again = SettingsStore::open(file_, log);
+      if (again->getInt("HI_SCORE") != 300 || again->getString("CAMERA_IMAGE") != photo) _exit(5);
+    } catch (const std::exception& e) {
+      fprintf(stderr, "%s\n", e.what());
+      _exit(6);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(open()->getInt("HI_SCORE"), 300);
 }
 
 TEST_F(SettingsStoreTest, MissingFolderIsCreated) {

@@ -17,73 +17,32 @@ wait_window=30   # seconds to wait for the window to show
 wait_exit=180    # seconds to wait for the run to end after the drag
 
 source "$(dirname "$0")/virtual_display.sh"
-command -v xdotool >/dev/null 2>&1 || { echo "FAILED: xdotool is not installed"; exit 1; }
+need_xdotool
 
-# The window run: a display, SDL's audio (the dummy device where there is no sound card), a real
-# clock and a seed of the moment.
-(
-  export DISPLAY=":$(head -n 1 "$work/display")" SDL_VIDEODRIVER=x11
-  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-  # X libraries that SDL loads and unloads leave allocations that cannot be told from ours.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-  exec "$game" --data-dir "$work/data" --frames "$frames" --record "$work/run.rec" \
-    --dump "$work/window.json"
-) >"$work/game.out" 2>"$work/game.err" &
+# The window run: SDL's audio (the dummy device where there is no sound card), a real clock and a
+# seed of the moment.
+"$game" --data-dir "$work/data" --frames "$frames" --record "$work/run.rec" \
+  --dump "$work/window.json" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
-export DISPLAY=":$(head -n 1 "$work/display")"
 
-window=""
-for _ in $(seq $((wait_window * 10))); do
-  window=$(xdotool search --onlyvisible --name '^Roach Reveal$' 2>/dev/null | head -n 1 || true)
-  [[ -n $window ]] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window titled \"Roach Reveal\" within ${wait_window} s"
-for _ in $(seq $((wait_window * 10))); do
-  grep -q '^Window: ' "$work/game.err" && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before it started its frames"
-  sleep 0.1
-done
+find_window "$wait_window"
+wait_log '^Window: ' "$wait_window"
 sleep 1.5
 
-# Window pixels of a point of the 720 x 1280 canvas (x from the left, y from the top): the screen
-# is the largest 9:16 rectangle centred in the window.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-w=$WIDTH h=$HEIGHT
-if ((w * 16 <= h * 9)); then sh=$((w * 16 / 9)) sw=$w; else sw=$((h * 9 / 16)) sh=$h; fi
-point() { echo $(((w - sw) / 2 + sw * $1 / 720)) $(((h - sh) / 2 + sh * $2 / 1280)); }
-move() { xdotool mousemove --window "$window" $(point "$1" "$2"); }
-click() {
-  move "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-}
-
-click 360 600   # PLAY on the title
+click_at 360 600   # PLAY on the title
 sleep 1.5
-click 250 380   # stage 1 on the stage select
+click_at 250 380   # stage 1 on the stage select
 sleep 2
-move 360 1000   # a drag over the field, firing while held
+move_to 360 1000   # a drag over the field, firing while held
 sleep 0.2
 xdotool mousedown 1
 for k in $(seq 0 40); do
-  move $((200 + k * 37 % 320)) $((1000 - k * 53 % 500))
+  move_to $((200 + k * 37 % 320)) $((1000 - k * 53 % 500))
   sleep 0.1
 done
 xdotool mouseup 1
+wait_game_end "$wait_exit" "after the drag"
 
-for _ in $(seq $((wait_exit * 10))); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the window run was still going ${wait_exit} s after the drag"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || fail "the window run exited with status $status"
 grep -q ' down ' "$work/run.rec" || fail "the recording holds no press: the clicks missed the game"
 grep -q ' step ' "$work/run.rec" || fail "the recording gives no clock step of the window run"
 

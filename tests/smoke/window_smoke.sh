@@ -16,50 +16,25 @@ wait_window=30     # seconds to wait for the window to show
 wait_exit=120      # seconds to wait for the run to end after the click
 
 source "$(dirname "$0")/virtual_display.sh"
-if ! command -v xdotool >/dev/null 2>&1; then
-  echo "FAILED: xdotool is not installed (tools/packages.txt lists it)"
-  exit 1
-fi
+need_xdotool
 
 "$game" --ads off --data-dir "$work/data" --frames "$frames" --dump "$work/dump.json" \
   --screenshot "$work/shot.png" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 
-# The window is found by its title, which is the game's name.
-window=""
-for _ in $(seq $((wait_window * 10))); do
-  window=$(xdotool search --onlyvisible --name '^Roach Reveal$' 2>/dev/null | head -n 1 || true)
-  [[ -n $window ]] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window titled \"Roach Reveal\" within ${wait_window} s"
-
+find_window "$wait_window"
 # PLAY sits at the middle of the screen's width, 600 of its 1280 units from the top (the title
-# scene's layout). The screen is the largest 9:16 rectangle centred in the window.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-w=$WIDTH h=$HEIGHT
-if ((w * 16 <= h * 9)); then sh=$((w * 16 / 9)) sw=$w; else sw=$((h * 9 / 16)) sh=$h; fi
-x=$(((w - sw) / 2 + sw / 2))
-y=$(((h - sh) / 2 + sh * 600 / 1280))
-echo "window $window: ${w} x ${h}, screen ${sw} x ${sh}, clicking PLAY at ($x, $y)"
+# scene's layout).
+echo "window $window: ${w} x ${h}, screen ${sw} x ${sh}, clicking PLAY at ($(screen_point 360 600))"
 
 # The engine logs the window's line once it runs; then the title scene loads and ticks.
-for _ in $(seq $((wait_window * 10))); do
-  grep -q '^Window: ' "$work/game.err" && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before it started its frames"
-  sleep 0.1
-done
+wait_log '^Window: ' "$wait_window"
 # A loaded machine may still be starting the title scene when the first click comes, so the
 # click is repeated until the title's controller goes ("Destroy" in the log: the switch to the
 # stage select is done), and never after that.
 sleep 1.5
 for attempt in $(seq 5); do
-  xdotool mousemove --window "$window" "$x" "$y"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
+  click_at 360 600
   for _ in $(seq 20); do
     grep -q '^Destroy$' "$work/game.err" && break 2
     kill -0 "$game_pid" 2>/dev/null || break 2
@@ -69,17 +44,7 @@ for attempt in $(seq 5); do
 done
 
 # The run ends by itself after its frames.
-for _ in $(seq $((wait_exit * 10))); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$game_pid" 2>/dev/null; then
-  fail "the game was still running ${wait_exit} s after the click"
-fi
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || fail "the game exited with status $status"
+wait_game_end "$wait_exit" "after the click"
 
 [[ -s $work/dump.json ]] || fail "the game wrote no dump"
 grep -q '"active_scene": "Stage"' "$work/dump.json" ||
