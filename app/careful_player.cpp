@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <utility>
 
@@ -20,6 +21,7 @@ namespace rr {
 namespace {
 
 constexpr float kHandStep = 12.0f;   // field units a frame that a quick hand drags at most
+constexpr size_t kReactionFrames = 8;  // a fifth of a second before what appears is acted on
 constexpr int kCellPixels = 8;       // mask pixels along a side of a cell of the sweep
 constexpr int kRecountFrames = 200;  // a full count: enemies shot down uncover the picture too
 constexpr int kGiveUpFrames = 160;   // a target not reached by then is left for another
@@ -116,25 +118,31 @@ Vec2 CarefulPlanner::plan(const FieldView& view) {
     if (std::fabs(gap.x) < rx && std::fabs(gap.y) < ry) near.push_back(&h);
   }
 
+  // Steady drags every way at full, half and no speed, and the one step that lands on the goal.
+  std::vector<Vec2> drags;
+  drags.reserve(kFractions.size() * kFractions.size() + 1);
+  for (float fy : kFractions)
+    for (float fx : kFractions) drags.push_back({fx * step.x, fy * step.y});
+  Vec2 toGoal = goal - view.roach;
+  drags.push_back({std::clamp(toGoal.x, -step.x, step.x), std::clamp(toGoal.y, -step.y, step.y)});
+
   Vec2 best{};
   float bestCost = std::numeric_limits<float>::infinity();
-  for (float fy : kFractions) {
-    for (float fx : kFractions) {
-      Vec2 v{fx * step.x, fy * step.y};
-      float danger = 0;
-      for (const FieldBox* h : near) {
-        if (int t = firstContact(view, v, *h, kHorizon)) {
-          float soon = static_cast<float>(kHorizon + 1 - t);
-          danger += soon * soon;
-        }
+  for (Vec2 v : drags) {
+    float danger = 0;
+    for (const FieldBox* h : near) {
+      if (int t = firstContact(view, v, *h, kHorizon)) {
+        float soon = static_cast<float>(kHorizon + 1 - t);
+        danger += soon * soon;
       }
-      Vec2 ahead =
-          clampTo(view.roach + v * static_cast<float>(kGoalLookAhead), view.lo, view.hi);
-      float cost = danger * kDangerWeight + length(goal - ahead);
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = v;
-      }
+    }
+    // How near the drag brings the cockroach to the goal: after one frame, and after a few.
+    Vec2 next = clampTo(view.roach + v, view.lo, view.hi);
+    Vec2 ahead = clampTo(view.roach + v * static_cast<float>(kGoalLookAhead), view.lo, view.hi);
+    float cost = danger * kDangerWeight + length(goal - ahead) + length(goal - next);
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = v;
     }
   }
   // The step actually taken, so that the finger and the cockroach stay in step at the bounds.
@@ -255,6 +263,7 @@ class CarefulInput : public InputSource {
       return;
     }
     FieldView view = reader_.read(*world);
+    if (!view.inPlay) seen_.clear();
     if (!view.inPlay || view.touchArea.w <= 2 * kEdgeMargin || view.touchArea.h <= 2 * kEdgeMargin) {
       held_ = false;
       return;
@@ -275,7 +284,7 @@ class CarefulInput : public InputSource {
     }
     // The drag is applied to the field unscaled: a pixel of finger is a unit of field. At the
     // edge of the touch area the finger is lifted and put down again, unless it has just been.
-    Vec2 want = planner_.plan(view);
+    Vec2 want = planner_.plan(asSeen(view));
     Vec2 next = clampTo(position_ + want, boxLo, boxHi);
     Vec2 moved = next - position_;
     bool blocked = std::fabs(moved.x) < 0.5f * std::fabs(want.x) ||
@@ -288,7 +297,20 @@ class CarefulInput : public InputSource {
     position_ = next;
   }
 
+  // What a person has taken in: the field as it was a reaction time ago, each thing carried on
+  // along its heading since. A shot fired in the last moment is not seen yet.
+  FieldView asSeen(const FieldView& now) {
+    seen_.push_back(now.hazards);
+    if (seen_.size() > kReactionFrames + 1) seen_.pop_front();
+    FieldView view = now;
+    view.hazards = seen_.front();
+    auto late = static_cast<float>(seen_.size() - 1);
+    for (FieldBox& h : view.hazards) h.centre = h.centre + h.velocity * late;
+    return view;
+  }
+
   std::unique_ptr<InputSource> inner_;
+  std::deque<std::vector<FieldBox>> seen_;
   CarefulPlanner planner_;
   FieldReader reader_;
   WorldLookup world_;

@@ -54,6 +54,7 @@ struct ShotCase {
   const char* name;
   Vec2 from;  // where the shot starts, from the cockroach
   float framesToArrive;
+  bool seenInTime = true;  // false: it lands within the careful player's reaction time
 };
 
 void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
@@ -61,13 +62,14 @@ void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
 class CarefulDodge : public ::testing::TestWithParam<ShotCase> {};
 
 TEST_P(CarefulDodge, AShotAimedAtTheCockroachHitsItStandingStillAndMissesTheCarefulPlayer) {
+  // Only a shot seen in time can be dodged: a person reacts a fifth of a second late too.
   const ShotCase& c = GetParam();
   for (bool carefulPlayer : {false, true}) {
     Field field(carefulPlayer);
     ASSERT_EQ(field.rig.roach->floatHP, 3);
     field.shootAt(c.from, c.framesToArrive);
     field.rig.game.frame(static_cast<int>(c.framesToArrive) + 30);
-    if (carefulPlayer)
+    if (carefulPlayer && c.seenInTime)
       EXPECT_EQ(field.rig.roach->floatHP, 3) << "the careful player was hit";
     else
       EXPECT_EQ(field.rig.roach->floatHP, 2) << "standing still was not hit";
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShotCase{"FromAbove", {0, 240}, 30}, ShotCase{"FromTheRight", {260, 0}, 26},
                       ShotCase{"FromBelowLeft", {-170, -170}, 24},
                       ShotCase{"FastFromAbove", {0, 300}, 20},
-                      ShotCase{"CloseAndSlowFromTheLeft", {-120, 0}, 40}),
+                      ShotCase{"CloseAndSlowFromTheLeft", {-120, 0}, 40},
+                      ShotCase{"TooCloseToSeeInTime", {0, 60}, 5, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CarefulPlayer, GoesForAHealingItemOnlyWhenHurt) {
