@@ -53,10 +53,18 @@ bool within(float a, float b, float w, float c, float t0, float t1, float& lo, f
   return clip(b - c, w - a) && clip(-b - c, w + a);
 }
 
-// The first frame in 1..horizon at which the cockroach, dragged by `v` a frame and stopped by
-// its bounds, meets `h`, or 0. The way is cut where an axis reaches its bound; on each piece both
-// move in straight lines, so each piece is solved at once.
-int firstContact(const FieldView& view, Vec2 v, const FieldBox& h, int horizon) {
+// The cockroach's way under a steady drag `v`, stopped by its bounds: cut where an axis reaches
+// its bound, on each piece it moves in a straight line, start + vel * t for t in [t0, t1].
+struct Piece {
+  float t0, t1;
+  Vec2 start, vel;
+};
+struct Way {
+  Piece pieces[3];
+  int count = 0;
+};
+
+Way wayOf(const FieldView& view, Vec2 v, int horizon) {
   float end = static_cast<float>(horizon);
   auto boundTime = [&](float p, float vel, float lo, float hi) {
     if (vel > 0) return (hi - p) / vel;
@@ -66,20 +74,28 @@ int firstContact(const FieldView& view, Vec2 v, const FieldBox& h, int horizon) 
   float tx = std::clamp(boundTime(view.roach.x, v.x, view.lo.x, view.hi.x), 0.0f, end);
   float ty = std::clamp(boundTime(view.roach.y, v.y, view.lo.y, view.hi.y), 0.0f, end);
   float cuts[4] = {0.0f, std::min(tx, ty), std::max(tx, ty), end};
-  Vec2 w{view.roachHalf.x + h.half.x + kMarginNow, view.roachHalf.y + h.half.y + kMarginNow};
+  Way way;
   for (int i = 0; i < 3; ++i) {
     float t0 = std::max(cuts[i], 1.0f), t1 = cuts[i + 1];
     if (t0 > t1) continue;
     float mid = 0.5f * (cuts[i] + cuts[i + 1]);
     Vec2 vel{mid < tx ? v.x : 0.0f, mid < ty ? v.y : 0.0f};
-    // The cockroach at time t on this piece: start + vel * t, where start is where the piece's
-    // line meets t = 0.
     Vec2 at0 = view.roach + Vec2{v.x * std::min(cuts[i], tx), v.y * std::min(cuts[i], ty)};
-    Vec2 start = at0 - vel * cuts[i];
-    Vec2 a = h.centre - start, b = h.velocity - vel;
+    way.pieces[way.count++] = Piece{t0, t1, at0 - vel * cuts[i], vel};
+  }
+  return way;
+}
+
+// The first frame in 1..horizon at which the cockroach on `way` meets `h`, or 0. On each piece
+// both move in straight lines, so each piece is solved at once.
+int firstContact(const FieldView& view, const Way& way, const FieldBox& h) {
+  Vec2 w{view.roachHalf.x + h.half.x + kMarginNow, view.roachHalf.y + h.half.y + kMarginNow};
+  for (int i = 0; i < way.count; ++i) {
+    const Piece& p = way.pieces[i];
+    Vec2 a = h.centre - p.start, b = h.velocity - p.vel;
     float lx, hx, ly, hy;
-    if (!within(a.x, b.x, w.x, kMarginPerFrame, t0, t1, lx, hx)) continue;
-    if (!within(a.y, b.y, w.y, kMarginPerFrame, t0, t1, ly, hy)) continue;
+    if (!within(a.x, b.x, w.x, kMarginPerFrame, p.t0, p.t1, lx, hx)) continue;
+    if (!within(a.y, b.y, w.y, kMarginPerFrame, p.t0, p.t1, ly, hy)) continue;
     float lo = std::max(lx, ly), hi = std::min(hx, hy);
     if (lo > hi) continue;
     // Whole frames only: the first one inside the interval.
@@ -130,8 +146,9 @@ Vec2 CarefulPlanner::plan(const FieldView& view) {
   float bestCost = std::numeric_limits<float>::infinity();
   for (Vec2 v : drags) {
     float danger = 0;
+    const Way way = wayOf(view, v, kHorizon);
     for (const FieldBox* h : near) {
-      if (int t = firstContact(view, v, *h, kHorizon)) {
+      if (int t = firstContact(view, way, *h)) {
         float soon = static_cast<float>(kHorizon + 1 - t);
         danger += soon * soon;
       }

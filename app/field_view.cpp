@@ -62,7 +62,8 @@ FieldView FieldReader::read(const World& world) {
     const std::string& tag = o->tag();
     if (tag.empty() || o->destroyPending() || !o->activeInHierarchy()) continue;
     bool heal = tag == "Item";
-    if (!heal && std::find(std::begin(kHazardTags), std::end(kHazardTags), tag) == std::end(kHazardTags))
+    if (!heal && std::find(std::begin(kHazardTags), std::end(kHazardTags), std::string_view(tag)) ==
+                     std::end(kHazardTags))
       continue;
     const BoxCollider* box = o->getComponent<BoxCollider>();
     if (!box || !box->enabled()) continue;  // dying, or spent on the cockroach
