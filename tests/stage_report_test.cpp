@@ -56,5 +56,39 @@ TEST(StageReport, TellsHitsAndTheEndOfTheStage) {
   }
 }
 
+TEST(StageReport, CountsWhatAppearsNextToTheCockroachAndShotsFromOffScreen) {
+  test::PlayerRig rig;
+  StageReport report;
+  int64_t frame = 0;
+  auto run = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      rig.game.frame();
+      report.observe(rig.game.world(), frame++);
+    }
+  };
+  run(3);
+  auto place = [&](const char* tag, Vec3 at) {
+    SceneObject& o = rig.game.world().createObject(tag);
+    o.setTag(tag);
+    o.setParent(rig.field);
+    o.setLocalPosition(at);
+    o.addComponent<BoxCollider>().setSize({20, 20});
+  };
+  Vec3 roach = rig.roachObject->localPosition();
+  // On the field when the report first looks: there before control, seen in time.
+  StageReport fresh;
+  place("Enemy", {roach.x + 40, roach.y, -1});
+  fresh.observe(rig.game.world(), 0);
+  EXPECT_EQ(nlohmann::json::parse(fresh.text())["appeared_near"], 0);
+  place("Enemy", {roach.x - 40, roach.y, -1});        // next to it
+  place("Enemy_Block", {roach.x + 300, roach.y, -1});  // far enough to be seen coming
+  place("Bullet_Enemy", {roach.x, roach.y + 30, -1});  // a shot starts at its shooter
+  place("Bullet_Enemy", {500, 0, -1});                 // outside the screen
+  run(1);
+  auto j = nlohmann::json::parse(report.text());
+  EXPECT_EQ(j["appeared_near"], 2) << "both enemies came after control started";
+  EXPECT_EQ(j["shots_from_off_screen"], 1);
+}
+
 }  // namespace
 }  // namespace rr
