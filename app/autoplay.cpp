@@ -20,7 +20,7 @@ namespace {
 constexpr float kReferenceWidth = 720.0f;  // canvas units across the screen
 constexpr float kAreaHalf = 320.0f;        // half the picture area, canvas units
 constexpr float kEdgeMargin = 8.0f;        // screen pixels kept from the area's edge
-constexpr float kStep = 5.0f;              // pixels of drag per frame: the cockroach's top speed
+constexpr float kStep = 5.0f;              // pixels of drag per frame: an unhurried hand
 constexpr float kRowLength = 700.0f;       // longer than the area is wide, to reach its side
 constexpr int kRowsPerPass = 22;           // enough rows to go from the bottom to the top
 constexpr int kStartDelay = 40;            // frames before the first touch (the walk-in)
