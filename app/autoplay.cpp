@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/person_takeover.h"
 #include "platform/core/random.h"
 
 namespace rr {
@@ -19,7 +20,7 @@ namespace {
 constexpr float kReferenceWidth = 720.0f;  // canvas units across the screen
 constexpr float kAreaHalf = 320.0f;        // half the picture area, canvas units
 constexpr float kEdgeMargin = 8.0f;        // screen pixels kept from the area's edge
-constexpr float kStep = 5.0f;              // pixels of drag per frame: the cockroach's top speed
+constexpr float kStep = 5.0f;              // pixels of drag per frame: an unhurried hand
 constexpr float kRowLength = 700.0f;       // longer than the area is wide, to reach its side
 constexpr int kRowsPerPass = 22;           // enough rows to go from the bottom to the top
 constexpr int kStartDelay = 40;            // frames before the first touch (the walk-in)
@@ -43,19 +44,7 @@ class AutoplayInput : public InputSource {
 
   void poll(int frame, RawInput& raw) override {
     if (inner_) inner_->poll(frame, raw);
-    // A person at the controls takes over from the built-in player. The built-in finger is
-    // lifted for one frame first, and is put down again only a frame after the person lets go,
-    // so that both the person's press and release are seen as such (a click on a button).
-    if (raw.mouseHeld || !raw.touches.empty()) {
-      personHolds_ = true;
-      if (held_) {
-        held_ = false;
-        raw.mouseHeld = false;
-        raw.touches.clear();
-      }
-      return;
-    }
-    if (std::exchange(personHolds_, false)) return;
+    if (takeover_.personHas(raw, held_)) return;
     step(frame);
     raw.mouseHeld = held_;
     raw.mousePosition = position_;
@@ -117,7 +106,7 @@ class AutoplayInput : public InputSource {
   Vec2 reentry_;
   Vec2 remaining_;
   bool held_ = false;
-  bool personHolds_ = false;
+  PersonTakeover takeover_;
   bool inRow_ = true;
   float rowDirection_ = 1.0f;
   float passDirection_ = 1.0f;

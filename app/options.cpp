@@ -32,7 +32,11 @@ Options:
   --screenshot FILE   write the last frame as a PNG file when the run ends
   --record FILE       write the run's input as an input script that replays it with
                       --headless --input FILE (in a window too)
-  --autoplay          a built-in player drags the cockroach over the picture
+  --autoplay[=sweep]  a built-in player drags the cockroach over the picture in rows
+  --autoplay=careful  a built-in player that dodges, heals when hurt and uncovers the covered
+                      parts nearest to it
+  --stage-report FILE with --headless, end the run when the first play scene is cleared or
+                      lost and write how it went as JSON ("-" = stdout)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --ads VALUE         the simulated ad network: off, on (the default in a window; headless
                       runs have no ads unless asked), or keys that imply on, comma-separated:
@@ -172,8 +176,15 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.screenshotFile = value();
     } else if (a == "--record") {
       o.recordFile = value();
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
+    } else if (a == "--autoplay" || a == "--autoplay=sweep") {
+      o.autoplay = Autoplay::Sweep;
+    } else if (a == "--autoplay=careful") {
+      o.autoplay = Autoplay::Careful;
+    } else if (a.rfind("--autoplay=", 0) == 0) {
+      throw std::invalid_argument("--autoplay takes sweep or careful, not \"" + a.substr(11) +
+                                  "\"");
+    } else if (a == "--stage-report") {
+      o.stageReportFile = value();
     } else if (a == "--ads") {
       o.ads = parseAdsValue(value());
     } else if (a.rfind("--ads=", 0) == 0) {
@@ -190,6 +201,8 @@ Options parseOptions(const std::vector<std::string>& args) {
   }
   if (!o.audioEventsFile.empty() && !o.headless)
     throw std::invalid_argument("--audio-events needs --headless");
+  if (!o.stageReportFile.empty() && !o.headless)
+    throw std::invalid_argument("--stage-report needs --headless");
   return o;
 }
 

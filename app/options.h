@@ -18,6 +18,9 @@ struct AdsOptions {
   std::vector<std::pair<std::string, std::string>> failures;
 };
 
+// The built-in player of --autoplay: none, the sweeping one, or the careful one that dodges.
+enum class Autoplay { Off, Sweep, Careful };
+
 struct Options {
   bool headless = false;
   std::string assetsDir;  // empty: beside the executable, or in the installed tree
@@ -36,7 +39,8 @@ struct Options {
   std::string audioEventsFile;
   std::string screenshotFile;
   std::string recordFile;
-  bool autoplay = false;
+  Autoplay autoplay = Autoplay::Off;
+  std::string stageReportFile;  // with --headless: how the first play scene ended, as JSON
   bool fullscreen = false;
   AdsOptions ads;
   bool help = false;

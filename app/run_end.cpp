@@ -26,6 +26,26 @@ bool writeScreenshot(Engine& engine, const std::string& file, std::ostream& err)
   return true;
 }
 
+// `file` "-" is standard output, which may be closed or full; only a flush tells.
+bool writeText(const std::string& text, const std::string& file, const char* what,
+               std::ostream& out, std::ostream& err) {
+  if (file == "-") {
+    if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
+      err << "Cannot write " << what << " to standard output\n";
+      return false;
+    }
+    return true;
+  }
+  std::ofstream f(file);
+  f << text;
+  f.close();
+  if (!f) {
+    err << "Cannot write " << what << " " << file << "\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Stop startFrames(Run& run, std::ostream& err) {
@@ -37,6 +57,7 @@ Stop startFrames(Run& run, std::ostream& err) {
     return 2;
   }
   engine.world().loadSceneNow(o.scene);
+  if (!o.stageReportFile.empty()) run.report.emplace();
   return std::nullopt;
 }
 
@@ -51,7 +72,8 @@ bool playFrame(Run& run, int& status, std::ostream& err) {
     status = 2;
     return false;
   }
-  ++run.framesPlayed;
+  const int64_t frame = run.framesPlayed++;
+  if (run.report && run.report->observe(engine.world(), frame)) return false;
   return !engine.quitRequested();
 }
 
@@ -72,22 +94,10 @@ Stop finish(Run& run, std::ostream& out, std::ostream& err) {
     // are not UTF-8 are written as U+FFFD rather than failing the dump.
     std::string text =
         dumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (o.dumpFile == "-") {
-      // Standard output may be closed or full; only a flush tells.
-      if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
-        err << "Cannot write the dump to standard output\n";
-        written = false;
-      }
-    } else {
-      std::ofstream f(o.dumpFile);
-      f << text;
-      f.close();
-      if (!f) {
-        err << "Cannot write the dump " << o.dumpFile << "\n";
-        written = false;
-      }
-    }
+    if (!writeText(text, o.dumpFile, "the dump", out, err)) written = false;
   }
+  if (run.report && !writeText(run.report->text(), o.stageReportFile, "the stage report", out, err))
+    written = false;
   if (!finishRecording(run, err)) written = false;
   engine.store().save();
   if (!written) return 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/stage_report.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/input_recorder.h"
 #include "platform/platform.h"
@@ -49,6 +50,7 @@ struct Run {
   int64_t framesPlayed = 0;
   // The frames are called by a page, which must not block: no wait sleeps or stands still.
   bool yieldToPage = false;
+  std::optional<StageReport> report;  // with --stage-report
 };
 
 // 1. The assets and the input script (the script's lines are checked here, ScriptError), with

@@ -5,6 +5,7 @@
 #include "app/ad_setup.h"
 #include "app/assets_folder.h"
 #include "app/autoplay.h"
+#include "app/careful_player.h"
 #include "app/run_stages.h"
 #include "app/runner.h"
 #include "game/game_facts.h"
@@ -124,9 +125,13 @@ Stop openDevices(Run& run, std::ostream& err) {
     devices.audio = openSdlAudio(run.bootLog, &why);
     if (!devices.audio) devices.audio = std::make_unique<SimulatedAudio>();
   }
-  if (o.autoplay)
+  if (o.autoplay == Autoplay::Sweep)
     pad = makeAutoplay(std::move(pad), devices.video->screenWidth(),
                        devices.video->screenHeight(), run.seed);
+  if (o.autoplay == Autoplay::Careful)
+    pad = makeCarefulAutoplay(std::move(pad), run.seed, [&run]() -> const World* {
+                                return run.engine ? &run.engine->world() : nullptr;
+                              });
   // The script's events come first; the window's devices or the built-in player feed it.
   auto locate = [&run](const std::string& name) -> std::optional<Vec2> {
     SceneObject* obj = run.engine->world().findByName(name);

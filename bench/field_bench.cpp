@@ -1,14 +1,16 @@
 // One frame of a busy play field against the engine's empty frame (BM_EmptyFrame in
 // core_bench.cpp): the real Stage6 with its generator in a formation phase, 100 live enemies,
 // blocks, obstacles and points crossing it, and the shots they fire. Beside it, its floor: a
-// plain loop over the same objects and their boxes' overlaps. And the spread of single ticks of
-// that field (median and 99th percentile), where a disk flush inside a frame shows.
+// plain loop over the same objects and their boxes' overlaps; the spread of single ticks of
+// that field (median and 99th percentile), where a disk flush inside a frame shows; and the
+// careful built-in player's share of such a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "app/careful_player.h"
 #include "bench/flat_boxes.h"
 
 #include "game/entities/enemy1_script.h"
@@ -116,6 +118,26 @@ void BM_BusyFieldFrame(benchmark::State& state) {
   state.counters["enemy_shots"] = field.game->world().countWithTag("Bullet_Enemy");
 }
 BENCHMARK(BM_BusyFieldFrame);
+
+// What the careful built-in player adds to each frame of the same busy field: reading the field
+// and choosing its drag.
+void BM_CarefulPlayerOnBusyField(benchmark::State& state) {
+  BusyField field;
+  FieldReader reader;
+  CarefulPlanner planner(3);
+  Vec2 sum;
+  for (auto _ : state) {
+    state.PauseTiming();
+    field.topUp();
+    field.game->frame();
+    state.ResumeTiming();
+    FieldView view = reader.read(field.game->world());
+    sum = sum + planner.plan(view);
+    state.counters["hazards"] = static_cast<double>(view.hazards.size());
+  }
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_CarefulPlayerOnBusyField);
 
 void BM_BusyFieldFrameFloor(benchmark::State& state) {
   BusyField field;

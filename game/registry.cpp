@@ -11,6 +11,7 @@ void registerPlayer(Registry& registry);
 void registerGenerator(Registry& registry);
 void registerEntities(Registry& registry);
 void registerCapture(Registry& registry);
+void registerMoments(Registry& registry);
 
 void registerGame(Registry& registry) {
   registerFlow(registry);
@@ -19,6 +20,7 @@ void registerGame(Registry& registry) {
   registerGenerator(registry);
   registerEntities(registry);
   registerCapture(registry);
+  registerMoments(registry);
 }
 
 }  // namespace rr

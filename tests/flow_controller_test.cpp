@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"OverRestart", "Over", clickOn("BUTTON_RESTART"), "Intro"},
         SwitchCase{"OverShare", "Over", clickOn("BUTTON_SHARE"), "Share"},
         SwitchCase{"ShareRestart", "Share", clickOn("BUTTON_RESTART"), "Intro"},
+        SwitchCase{"IntroGallery", "Intro", clickOn("BUTTON_GALLERY"), "Ending"},
+        SwitchCase{"EndingNextLap", "Ending", clickOn("BUTTON_NEXT_LAP"), "Stage1"},
+        // After the last stage the ending comes first; stage 1 follows from its button.
+        SwitchCase{"LastStageToEnding", "Stage6", runOut([](MainGameScript& c) { c.Stage1(); }),
+                   "Ending"},
+        SwitchCase{"FirstStageLeadsToItself", "Stage1",
+                   runOut([](MainGameScript& c) { c.Stage1(); }), "Stage1"},
         SwitchCase{"BackFromPlay", "Stage4", pressBack, "Intro"},
         SwitchCase{"GameOver", "Stage3", runOut([](MainGameScript& c) { c.GameOver(); }), "Over"},
         SwitchCase{"ClearToNext", "Stage1", runOut([](MainGameScript& c) { c.Stage2(); }), "Stage2"},

@@ -192,7 +192,8 @@ TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
 
 TEST_F(Runner, BadCommandLineStopsWithStatusTwo) {
   for (const char* args : {"--frames many", "--size 720", "--set NOVALUE", "--bogus",
-                           "--frames 1 --size 4294967297x1280"}) {
+                           "--frames 1 --size 4294967297x1280", "--autoplay=fast",
+                           "--autoplay=", "--autoplay=Careful", "--stage-report"}) {
     RunResult r = runGame(common() + args, fixture());
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_FALSE(r.err.empty()) << args;

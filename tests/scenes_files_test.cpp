@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"BUTTON_PLAY", "OnButtonPlayPressed"},
                    {"BUTTON_CLOSE", "OnButtonClosePressed"},
                    {"BUTTON_SOUND", "OnButtonSoundPressed"},
-                   {"BUTTON_REWARD", "OnButtonRewardPressed"}},
+                   {"BUTTON_REWARD", "OnButtonRewardPressed"},
+                   {"BUTTON_GALLERY", "OnButtonGalleryPressed"}},
                   {"UI_INFO", "UI_SHARE_HI_SCORE", "UI_CONTROLS"}},
         SceneCase{"Stage",
                   {{"BUTTON_STAGE_1", "OnButtonStagePressed"},
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"Over",
                   {{"BUTTON_RESTART", "OnButtonRestartPressed"}, {"BUTTON_SHARE", "OnButtonSharePressed"}},
                   {"UI_SHARE_HI_SCORE"}},
-        SceneCase{"Share", {{"BUTTON_RESTART", "OnButtonRestartPressed"}}, {"UI_SHARE_HI_SCORE"}}),
+        SceneCase{"Share", {{"BUTTON_RESTART", "OnButtonRestartPressed"}}, {"UI_SHARE_HI_SCORE"}},
+        SceneCase{"Ending", {{"BUTTON_NEXT_LAP", "OnButtonStagePressed"}}, {"UI_TITLE", "UI_SCORE"}}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(GameSceneFiles, EveryFileCompiles) {

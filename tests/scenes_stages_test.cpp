@@ -58,7 +58,7 @@ TEST_P(StageSettingsTest, LoadsItsOwnValuesOverTheBase) {
   EXPECT_EQ(generator->PATTERN_TYPE, c.pattern);
   // What the stages share comes from the base.
   EXPECT_FLOAT_EQ(player->START_Y, -700);
-  EXPECT_FLOAT_EQ(player->SPEED_X, 5);
+  EXPECT_FLOAT_EQ(player->SPEED_X, 10);
   EXPECT_EQ(player->BG_PIXELS_W, 512);
   EXPECT_EQ(player->BG_CONTENT.get(), g.object("BG_CONTENT"));
   EXPECT_EQ(generator->MIN_RANDOM_E_X, -320);
@@ -87,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, StageSettingsTest,
     ::testing::Values(
         StageCase{"Stage1", "hidden_stage_1", true, "STAGE2", "STAGE 1", 3, 40, false, 0, 0, 0},
-        StageCase{"Stage2", "hidden_stage_2", false, "STAGE3", "STAGE 2", 3, 36, true, 0, 0, 1},
-        StageCase{"Stage3", "hidden_stage_3", true, "STAGE4", "STAGE 3", 4, 32, false, 24, 2, 2},
-        StageCase{"Stage4", "hidden_stage_4", false, "STAGE5", "STAGE 4", 4, 28, true, 32, 2, 3},
-        StageCase{"Stage5", "hidden_stage_5", true, "STAGE6", "STAGE 5", 5, 24, false, 40, 3, 4},
-        StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 5, 20, true, 48, 3, 5}),
+        StageCase{"Stage2", "hidden_stage_2", false, "STAGE3", "STAGE 2", 3, 28, true, 16, 1, 1},
+        StageCase{"Stage3", "hidden_stage_3", true, "STAGE4", "STAGE 3", 4, 16, false, 24, 2, 2},
+        StageCase{"Stage4", "hidden_stage_4", false, "STAGE5", "STAGE 4", 5, 24, true, 32, 2, 3},
+        StageCase{"Stage5", "hidden_stage_5", true, "STAGE6", "STAGE 5", 5, 20, false, 40, 3, 4},
+        StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 6, 16, true, 48, 3, 5}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(StageFiles, ABadOverrideStopsTheGameWithStatusTwoAndItsMessage) {

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(StandingStill, LostRun,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The built-in player uncovers the picture of every stage; with lives to spare the clear unlocks
-// the stage the cleared one leads to (the sixth leads back to the first) and play goes on there.
+// the stage the cleared one leads to and play goes on there. The sixth leads to the ending, whose
+// button starts the next lap on the first.
 struct ClearCase {
   const char* stage;
   uint64_t seed;
@@ -100,9 +101,32 @@ INSTANTIATE_TEST_SUITE_P(BuiltInPlayer, ClearedStage,
                                            ClearCase{"Stage2", 2, "Stage3", "UNLOCK_STAGE_3"},
                                            ClearCase{"Stage3", 3, "Stage4", "UNLOCK_STAGE_4"},
                                            ClearCase{"Stage4", 4, "Stage5", "UNLOCK_STAGE_5"},
-                                           ClearCase{"Stage5", 5, "Stage6", "UNLOCK_STAGE_6"},
-                                           ClearCase{"Stage6", 6, "Stage1", "UNLOCK_STAGE_1"}),
+                                           ClearCase{"Stage5", 5, "Stage6", "UNLOCK_STAGE_6"}),
                          [](const auto& info) { return std::string(info.param.stage); });
+
+TEST(ClearedLastStage, ShowsTheEndingWithEveryPictureThenTheNextLap) {
+  std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> settings = {
+      {"INITIAL", 1}, {"COIN1UP", 99}};
+  for (int n = 2; n <= 6; ++n) settings.push_back({"UNLOCK_STAGE_" + std::to_string(n), 1});
+  test::TestGame game("Stage6", {.seed = 6, .autoplay = true, .settings = settings});
+  ASSERT_EQ(game.store().getInt("CLEAR_STAGE_6", 0), 0);
+  int frames = playUntilTheSceneChanges(game, "Stage6", 20000);
+  ASSERT_EQ(game.loadedScenes(), std::vector<std::string>{"Ending"}) << "after " << frames;
+  EXPECT_EQ(game.store().getInt("CLEAR_STAGE_6", 0), 1);
+  EXPECT_EQ(game.store().getInt("UNLOCK_STAGE_1", 0), 1);
+  game.frame();
+  for (int n = 1; n <= 6; ++n) {
+    auto* picture = game.find<Image>("GALLERY_PICTURE_" + std::to_string(n));
+    ASSERT_NE(picture, nullptr) << n;
+    ASSERT_NE(picture->sprite(), nullptr) << n;
+    EXPECT_EQ(picture->sprite()->name, "hidden_stage_" + std::to_string(n));
+  }
+  EXPECT_EQ(game.find<Text>("UI_TITLE")->text(), "ALL STAGES CLEAR");
+  // Its button's own handlers (the built-in player's finger is on the screen all the time).
+  for (const HandlerBinding& h : game.find<Button>("BUTTON_NEXT_LAP")->onClick) h();
+  game.frame(3);
+  EXPECT_EQ(game.loadedScenes(), std::vector<std::string>{"Stage1"});
+}
 
 // What the level generator lays, and the shots of the enemies and the player.
 const std::set<std::string> kFieldTags = {"Obstacle", "Point",        "Enemy",        "Enemy_Block",

@@ -34,6 +34,10 @@ constexpr const char* kStageButtons[6] = {"BUTTON_STAGE_1", "BUTTON_STAGE_2", "B
 constexpr const char* kStageScenes[6] = {"Stage1", "Stage2", "Stage3",
                                          "Stage4", "Stage5", "Stage6"};
 
+constexpr const char* kLastStage = "Stage6";
+constexpr const char* kEnding = "Ending";
+constexpr const char* kLastStageCleared = "CLEAR_STAGE_6";
+
 constexpr const char* kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
 
 }  // namespace
@@ -60,6 +64,7 @@ void MainGameScript::describe(ComponentInfo& info) {
       .handler("OnButtonRestartPressed", &MainGameScript::OnButtonRestartPressed)
       .handler("OnButtonClosePressed", &MainGameScript::OnButtonClosePressed)
       .handler("OnButtonSharePressed", &MainGameScript::OnButtonSharePressed)
+      .handler("OnButtonGalleryPressed", &MainGameScript::OnButtonGalleryPressed)
       .handler("OnButtonSoundPressed", &MainGameScript::OnButtonSoundPressed)
       .handler("OnButtonPausePressed", &MainGameScript::OnButtonPausePressed)
       .handler("OnButtonRewardPressed", &MainGameScript::OnButtonRewardPressed)
@@ -163,8 +168,9 @@ void MainGameScript::onTick() {
   if (boolIsOver) sceneSwitch("Over");
   const bool requested[6] = {boolIsStage1, boolIsStage2, boolIsStage3,
                              boolIsStage4, boolIsStage5, boolIsStage6};
+  // After the last stage, the ending comes before the next lap.
   for (int i = 0; i < 6; ++i)
-    if (requested[i]) sceneSwitch(kStageScenes[i]);
+    if (requested[i]) sceneSwitch(i == 0 && activeName == kLastStage ? kEnding : kStageScenes[i]);
 }
 
 void MainGameScript::onDestroyed() { context().log().write("Destroy"); }
@@ -227,7 +233,12 @@ void MainGameScript::requestStage(bool& flag, const char* unlockKey) {
   context().store().save();
 }
 
-void MainGameScript::Stage1() { requestStage(boolIsStage1, kUnlockKeys[0]); }
+void MainGameScript::Stage1() {
+  // Stage 1 follows the last stage: clearing that one is kept, for the gallery's last picture.
+  Scene* active = context().world().activeScene();
+  if (active && active->name() == kLastStage) context().store().setInt(kLastStageCleared, 1);
+  requestStage(boolIsStage1, kUnlockKeys[0]);
+}
 void MainGameScript::Stage2() { requestStage(boolIsStage2, kUnlockKeys[1]); }
 void MainGameScript::Stage3() { requestStage(boolIsStage3, kUnlockKeys[2]); }
 void MainGameScript::Stage4() { requestStage(boolIsStage4, kUnlockKeys[3]); }
@@ -295,6 +306,7 @@ void MainGameScript::OnButtonRestartPressed() {
 void MainGameScript::OnButtonClosePressed() { context().services().quit(); }
 
 void MainGameScript::OnButtonSharePressed() { sceneSwitch("Share"); }
+void MainGameScript::OnButtonGalleryPressed() { sceneSwitch(kEnding); }
 
 void MainGameScript::OnButtonSoundPressed() {
   SettingsStore& store = context().store();

@@ -63,6 +63,8 @@ class MainGameScript : public Behaviour {
   void OnButtonRestartPressed();
   void OnButtonClosePressed();
   void OnButtonSharePressed();
+  // The gallery of the pictures uncovered so far (the "Ending" scene), from the title.
+  void OnButtonGalleryPressed();
   void OnButtonSoundPressed();
   void OnButtonPausePressed();
   void OnButtonRewardPressed();

@@ -1,3 +1,4 @@
+#include "game/flow/gallery_script.h"
 #include "game/flow/main_game_script.h"
 #include "game/flow/run_score_label.h"
 #include "platform/scene/registry.h"
@@ -6,6 +7,7 @@ namespace rr {
 
 void registerFlow(Registry& registry) {
   registry.add<MainGameScript>("MainGameScript");
+  registry.add<GalleryScript>("GalleryScript");
   registry.add<RunScoreLabelScript>("RunScoreLabelScript");
 }
 

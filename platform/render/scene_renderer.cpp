@@ -49,6 +49,9 @@ class UiWalker {
       }
       out_.items.push_back(DrawQuad{image->sprite()->texture, image->sprite()->rect,
                                     rectToScreen(rect), tint, -1});
+    } else if (image && !image->sprite() && image->color.a > 0) {
+      // An image without a picture is a plain panel of its colour (a dim, a frame).
+      out_.items.push_back(DrawFill{rect, image->color});
     }
     if (const Slider* s = o.getComponent<Slider>()) {
       out_.items.push_back(DrawFill{rect, s->background});

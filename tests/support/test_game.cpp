@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/autoplay.h"
+#include "app/careful_player.h"
 #include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -61,7 +62,11 @@ TestGame::TestGame(TestGameOptions options) {
   input_ = input.get();
   Devices devices;
   devices.audio = std::move(audio);
-  if (options.autoplay)
+  if (options.carefulAutoplay)
+    devices.input = makeCarefulAutoplay(std::move(input), options.seed, [this]() -> const World* {
+      return engine_ ? &engine_->world() : nullptr;
+    });
+  else if (options.autoplay)
     devices.input = makeAutoplay(std::move(input), options.screenWidth, options.screenHeight,
                                  options.seed);
   else

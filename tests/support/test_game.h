@@ -44,6 +44,8 @@ struct TestGameOptions {
   double frameSeconds = 1.0 / 40.0;
   // The built-in player of --autoplay drives the pointer on top of the test's own input.
   bool autoplay = false;
+  // The careful built-in player of --autoplay=careful instead.
+  bool carefulAutoplay = false;
   // Settings written and saved before the first scene loads.
   std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> settings;
 };

@@ -148,6 +148,8 @@ def main():
         "button_share": (360, 120, d.SKY, d.SKY_DARK, "SHARE"),
         "button_save": (360, 120, d.PLUM, d.PLUM_DARK, "SAVE"),
         "button_back": (240, 96, d.SLATE, d.SLATE_DARK, "BACK"),
+        "button_gallery": (240, 96, d.SKY, d.SKY_DARK, "GALLERY"),
+        "button_next_lap": (360, 120, d.LEAF, d.LEAF_DARK, "NEXT LAP"),
         "button_reward": (360, 120, d.ORANGE, d.GOLD_DARK, "+1 LIFE"),
     }
     for name, (w, h, colour, dark, word) in words.items():

@@ -1,0 +1,347 @@
+// The careful player's choice of drag: each frame it tries a few dozen steady drags (every
+// direction at full, half and no speed) and follows each one a second ahead against everything
+// that would hurt, each moving on as it is heading. A drag that meets something soon costs much,
+// one that meets it late costs less, and among the safe ones the drag that comes closest to the
+// goal wins: a healing item when hurt, else the covered cell of the picture nearest to it.
+#include "app/careful_player.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <utility>
+
+#include "app/person_takeover.h"
+#include "platform/core/random.h"
+#include "platform/scene/world.h"
+
+namespace rr {
+
+namespace {
+
+constexpr float kHandStep = 12.0f;   // field units a frame that a quick hand drags at most
+constexpr size_t kReactionFrames = 8;  // a fifth of a second before what appears is acted on
+constexpr int kCellPixels = 8;       // mask pixels along a side of a cell of the sweep
+constexpr int kRecountFrames = 200;  // a full count: enemies shot down uncover the picture too
+constexpr int kGiveUpFrames = 160;   // a target not reached by then is left for another
+constexpr int kGoalLookAhead = 6;    // frames after which the distance to the goal is measured
+constexpr float kStampHalf = 20.0f;  // the brush spans 40 units up and right of the cockroach
+constexpr float kDangerWeight = 100.0f;
+constexpr float kArrived = 1.5f;
+constexpr float kEdgeMargin = 8.0f;  // screen pixels the finger keeps from the touch area's edge
+constexpr std::array<float, 5> kFractions{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+
+// Room kept from what comes: the further ahead, the less sure its way is.
+constexpr float kMarginNow = 2.0f;
+constexpr float kMarginPerFrame = 0.15f;
+float margin(int t) { return kMarginNow + kMarginPerFrame * static_cast<float>(t); }
+
+// Times in [t0, t1] at which a + b t lies within -(w + c t) .. (w + c t), as [lo, hi].
+bool within(float a, float b, float w, float c, float t0, float t1, float& lo, float& hi) {
+  lo = t0;
+  hi = t1;
+  // a + b t < w + c t  and  a + b t > -w - c t
+  auto clip = [&](float k, float m) {  // k t < m
+    if (std::fabs(k) < 1e-9f) return m > 0;
+    if (k > 0)
+      hi = std::min(hi, m / k);
+    else
+      lo = std::max(lo, m / k);
+    return lo <= hi;
+  };
+  return clip(b - c, w - a) && clip(-b - c, w + a);
+}
+
+// The cockroach's way under a steady drag `v`, stopped by its bounds: cut where an axis reaches
+// its bound, on each piece it moves in a straight line, start + vel * t for t in [t0, t1].
+struct Piece {
+  float t0, t1;
+  Vec2 start, vel;
+};
+struct Way {
+  Piece pieces[3];
+  int count = 0;
+};
+
+Way wayOf(const FieldView& view, Vec2 v, int horizon) {
+  float end = static_cast<float>(horizon);
+  auto boundTime = [&](float p, float vel, float lo, float hi) {
+    if (vel > 0) return (hi - p) / vel;
+    if (vel < 0) return (lo - p) / vel;
+    return end;
+  };
+  float tx = std::clamp(boundTime(view.roach.x, v.x, view.lo.x, view.hi.x), 0.0f, end);
+  float ty = std::clamp(boundTime(view.roach.y, v.y, view.lo.y, view.hi.y), 0.0f, end);
+  float cuts[4] = {0.0f, std::min(tx, ty), std::max(tx, ty), end};
+  Way way;
+  for (int i = 0; i < 3; ++i) {
+    float t0 = std::max(cuts[i], 1.0f), t1 = cuts[i + 1];
+    if (t0 > t1) continue;
+    float mid = 0.5f * (cuts[i] + cuts[i + 1]);
+    Vec2 vel{mid < tx ? v.x : 0.0f, mid < ty ? v.y : 0.0f};
+    Vec2 at0 = view.roach + Vec2{v.x * std::min(cuts[i], tx), v.y * std::min(cuts[i], ty)};
+    way.pieces[way.count++] = Piece{t0, t1, at0 - vel * cuts[i], vel};
+  }
+  return way;
+}
+
+// The first frame in 1..horizon at which the cockroach on `way` meets `h`, or 0. On each piece
+// both move in straight lines, so each piece is solved at once.
+int firstContact(const FieldView& view, const Way& way, const FieldBox& h) {
+  Vec2 w{view.roachHalf.x + h.half.x + kMarginNow, view.roachHalf.y + h.half.y + kMarginNow};
+  for (int i = 0; i < way.count; ++i) {
+    const Piece& p = way.pieces[i];
+    Vec2 a = h.centre - p.start, b = h.velocity - p.vel;
+    float lx, hx, ly, hy;
+    if (!within(a.x, b.x, w.x, kMarginPerFrame, p.t0, p.t1, lx, hx)) continue;
+    if (!within(a.y, b.y, w.y, kMarginPerFrame, p.t0, p.t1, ly, hy)) continue;
+    float lo = std::max(lx, ly), hi = std::min(hx, hy);
+    if (lo > hi) continue;
+    // Whole frames only: the first one inside the interval.
+    float first = std::ceil(lo);
+    if (first <= hi) return static_cast<int>(first);
+  }
+  return 0;
+}
+
+Vec2 clampTo(Vec2 p, Vec2 lo, Vec2 hi) {
+  return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y)};
+}
+
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+}  // namespace
+
+CarefulPlanner::CarefulPlanner(uint64_t seed) {
+  Random random(seed);
+  preferUp_ = random.range(0, 2) == 0;
+}
+
+Vec2 CarefulPlanner::plan(const FieldView& view) {
+  Vec2 step{std::min(view.maxStep.x, kHandStep), std::min(view.maxStep.y, kHandStep)};
+  Vec2 goal = goalFor(view);
+
+  // Only what can reach the cockroach within the horizon, whichever way it goes.
+  std::vector<const FieldBox*> near;
+  for (const FieldBox& h : view.hazards) {
+    float reach = static_cast<float>(kHorizon);
+    Vec2 gap = h.centre - view.roach;
+    float rx = (std::fabs(h.velocity.x) + step.x) * reach + h.half.x + view.roachHalf.x +
+               margin(kHorizon);
+    float ry = (std::fabs(h.velocity.y) + step.y) * reach + h.half.y + view.roachHalf.y +
+               margin(kHorizon);
+    if (std::fabs(gap.x) < rx && std::fabs(gap.y) < ry) near.push_back(&h);
+  }
+
+  // Steady drags every way at full, half and no speed, and the one step that lands on the goal.
+  std::vector<Vec2> drags;
+  drags.reserve(kFractions.size() * kFractions.size() + 1);
+  for (float fy : kFractions)
+    for (float fx : kFractions) drags.push_back({fx * step.x, fy * step.y});
+  Vec2 toGoal = goal - view.roach;
+  drags.push_back({std::clamp(toGoal.x, -step.x, step.x), std::clamp(toGoal.y, -step.y, step.y)});
+
+  Vec2 best{};
+  float bestCost = std::numeric_limits<float>::infinity();
+  for (Vec2 v : drags) {
+    float danger = 0;
+    const Way way = wayOf(view, v, kHorizon);
+    for (const FieldBox* h : near) {
+      if (int t = firstContact(view, way, *h)) {
+        float soon = static_cast<float>(kHorizon + 1 - t);
+        danger += soon * soon;
+      }
+    }
+    // How near the drag brings the cockroach to the goal: after one frame, and after a few.
+    Vec2 next = clampTo(view.roach + v, view.lo, view.hi);
+    Vec2 ahead = clampTo(view.roach + v * static_cast<float>(kGoalLookAhead), view.lo, view.hi);
+    float cost = danger * kDangerWeight + length(goal - ahead) + length(goal - next);
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = v;
+    }
+  }
+  // The step actually taken, so that the finger and the cockroach stay in step at the bounds.
+  return clampTo(view.roach + best, view.lo, view.hi) - view.roach;
+}
+
+Vec2 CarefulPlanner::goalFor(const FieldView& view) {
+  if (view.hp < view.maxHp && !view.heals.empty()) {
+    const Vec2* nearest = &view.heals.front();
+    for (const Vec2& h : view.heals)
+      if (length(h - view.roach) < length(*nearest - view.roach)) nearest = &h;
+    return *nearest;
+  }
+  return sweepGoal(view);
+}
+
+void CarefulPlanner::countCovered(const MaskView& mask) {
+  cellsX_ = mask.width / kCellPixels;
+  cellsY_ = mask.height / kCellPixels;
+  cellCovered_.assign(static_cast<size_t>(cellsX_ * cellsY_), 0);
+  for (int c = 0; c < cellsX_ * cellsY_; ++c) cellCovered_[static_cast<size_t>(c)] = coveredIn(mask, c);
+}
+
+int CarefulPlanner::coveredIn(const MaskView& mask, int cell) const {
+  int cx = cell % cellsX_, cy = cell / cellsX_;
+  int n = 0;
+  for (int y = cy * kCellPixels; y < (cy + 1) * kCellPixels; ++y)
+    for (int x = cx * kCellPixels; x < (cx + 1) * kCellPixels; ++x) n += mask.covered(x, y) ? 1 : 0;
+  return n;
+}
+
+Vec2 CarefulPlanner::sweepGoal(const FieldView& view) {
+  const MaskView& mask = view.mask;
+  if (!mask.pixels || mask.width < kCellPixels || mask.height < kCellPixels) return view.roach;
+  if (cellCovered_.empty() || ++framesSinceCount_ >= kRecountFrames ||
+      cellsX_ != mask.width / kCellPixels) {
+    countCovered(mask);
+    framesSinceCount_ = 0;
+  }
+  const float cellUnits = mask.unitsPerPixel * kCellPixels;
+  // The cells under the cockroach's brush, where the picture changes every frame.
+  {
+    auto cellAt = [&](float field, float origin, int cells) {
+      return std::clamp(static_cast<int>((field - origin) / cellUnits), 0, cells - 1);
+    };
+    float reach = 2 * kStampHalf + cellUnits;
+    int x0 = cellAt(view.roach.x - cellUnits, mask.origin.x, cellsX_);
+    int x1 = cellAt(view.roach.x + reach, mask.origin.x, cellsX_);
+    int y0 = cellAt(view.roach.y - cellUnits, mask.origin.y, cellsY_);
+    int y1 = cellAt(view.roach.y + reach, mask.origin.y, cellsY_);
+    for (int cy = y0; cy <= y1; ++cy)
+      for (int cx = x0; cx <= x1; ++cx) {
+        int c = cy * cellsX_ + cx;
+        if (cellCovered_[static_cast<size_t>(c)] > 0) cellCovered_[static_cast<size_t>(c)] = coveredIn(mask, c);
+      }
+  }
+  // Where the cockroach uncovers a cell: the brush centred on the cell's centre.
+  auto goalOf = [&](int cell) {
+    Vec2 centre{mask.origin.x + (static_cast<float>(cell % cellsX_) + 0.5f) * cellUnits,
+                mask.origin.y + (static_cast<float>(cell / cellsX_) + 0.5f) * cellUnits};
+    return clampTo(centre - Vec2{kStampHalf, kStampHalf}, view.lo, view.hi);
+  };
+
+  if (target_ >= 0) {
+    bool arrived = length(goalOf(target_) - view.roach) < kArrived;
+    if (arrived || ++framesOnTarget_ > kGiveUpFrames || coveredIn(mask, target_) == 0) {
+      cellCovered_[static_cast<size_t>(target_)] = 0;
+      target_ = -1;
+    }
+  }
+  // The nearest cell that is still covered, the fuller ones first among near ones; counts may be
+  // stale, so the one chosen is counted again before it is taken.
+  while (target_ < 0) {
+    float bestCost = std::numeric_limits<float>::infinity();
+    for (int c = 0; c < cellsX_ * cellsY_; ++c) {
+      int covered = cellCovered_[static_cast<size_t>(c)];
+      if (covered == 0) continue;
+      Vec2 g = goalOf(c);
+      float fullness = static_cast<float>(covered) / (kCellPixels * kCellPixels);
+      float cost = length(g - view.roach) + 40.0f * (1.0f - fullness) +
+                   (preferUp_ ? -0.01f : 0.01f) * g.y;
+      if (cost < bestCost) {
+        bestCost = cost;
+        target_ = c;
+      }
+    }
+    if (target_ < 0) return view.roach;  // all uncovered
+    int live = coveredIn(mask, target_);
+    cellCovered_[static_cast<size_t>(target_)] = live;
+    if (live == 0) target_ = -1;
+    framesOnTarget_ = 0;
+  }
+  return goalOf(target_);
+}
+
+namespace {
+
+class CarefulInput : public InputSource {
+ public:
+  CarefulInput(std::unique_ptr<InputSource> inner, uint64_t seed, WorldLookup world)
+      : inner_(std::move(inner)),
+        planner_(seed),
+        world_(std::move(world)) {}
+
+  void poll(int frame, RawInput& raw) override {
+    if (inner_) inner_->poll(frame, raw);
+    if (takeover_.personHas(raw, held_)) return;
+    step();
+    raw.mouseHeld = held_;
+    raw.mousePosition = position_;
+  }
+
+ private:
+  void step() {
+    const World* world = world_ ? world_() : nullptr;
+    if (!world) {
+      held_ = false;
+      return;
+    }
+    FieldView view = reader_.read(*world);
+    if (!view.inPlay) seen_.clear();
+    if (!view.inPlay || view.touchArea.w <= 2 * kEdgeMargin || view.touchArea.h <= 2 * kEdgeMargin) {
+      held_ = false;
+      return;
+    }
+    RectF box{view.touchArea.x + kEdgeMargin, view.touchArea.y + kEdgeMargin,
+              view.touchArea.w - 2 * kEdgeMargin, view.touchArea.h - 2 * kEdgeMargin};
+    Vec2 boxLo{box.x, box.y}, boxHi{box.x + box.w, box.y + box.h};
+    if (!held_) {
+      // Put the finger down where it has as much room to each side, in proportion, as the
+      // cockroach has in its bounds; this frame anchors the drag and moves nothing.
+      Vec2 range = view.hi - view.lo;
+      Vec2 share{range.x > 0 ? (view.roach.x - view.lo.x) / range.x : 0.5f,
+                 range.y > 0 ? (view.roach.y - view.lo.y) / range.y : 0.5f};
+      position_ = clampTo({box.x + share.x * box.w, box.y + share.y * box.h}, boxLo, boxHi);
+      held_ = true;
+      justAnchored_ = true;
+      return;
+    }
+    // The drag is applied to the field unscaled: a pixel of finger is a unit of field. At the
+    // edge of the touch area the finger is lifted and put down again, unless it has just been.
+    Vec2 want = planner_.plan(asSeen(view));
+    Vec2 next = clampTo(position_ + want, boxLo, boxHi);
+    Vec2 moved = next - position_;
+    bool blocked = std::fabs(moved.x) < 0.5f * std::fabs(want.x) ||
+                   std::fabs(moved.y) < 0.5f * std::fabs(want.y);
+    if (blocked && !justAnchored_) {
+      held_ = false;
+      return;
+    }
+    justAnchored_ = false;
+    position_ = next;
+  }
+
+  // What a person has taken in: the field as it was a reaction time ago, each thing carried on
+  // along its heading since. A shot fired in the last moment is not seen yet.
+  FieldView asSeen(const FieldView& now) {
+    seen_.push_back(now.hazards);
+    if (seen_.size() > kReactionFrames + 1) seen_.pop_front();
+    FieldView view = now;
+    view.hazards = seen_.front();
+    auto late = static_cast<float>(seen_.size() - 1);
+    for (FieldBox& h : view.hazards) h.centre = h.centre + h.velocity * late;
+    return view;
+  }
+
+  std::unique_ptr<InputSource> inner_;
+  std::deque<std::vector<FieldBox>> seen_;
+  CarefulPlanner planner_;
+  FieldReader reader_;
+  WorldLookup world_;
+  PersonTakeover takeover_;
+  Vec2 position_;
+  bool held_ = false;
+  bool justAnchored_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<InputSource> makeCarefulAutoplay(std::unique_ptr<InputSource> inner,
+                                                 uint64_t seed, WorldLookup world) {
+  return std::make_unique<CarefulInput>(std::move(inner), seed, std::move(world));
+}
+
+}  // namespace rr

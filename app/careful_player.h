@@ -1,0 +1,50 @@
+// The careful built-in player of --autoplay=careful. It reads the play field as a person sees it
+// (the cockroach, what would hurt it and where that is heading, the healing items, the covered
+// parts of the picture) and steers only through the pointer, dragging at most the cockroach's
+// own step a frame: it dodges what would hit it within the next second, goes for a healing item
+// when hurt, and otherwise uncovers the covered part of the picture nearest to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/field_view.h"
+#include "platform/devices.h"
+
+namespace rr {
+
+class World;
+
+// The drag the careful player chooses for one frame, from what it sees; kept apart from the
+// pointer so that the benchmark and the tests can call it on a field of their own.
+class CarefulPlanner {
+ public:
+  explicit CarefulPlanner(uint64_t seed);
+  // The cockroach's displacement for this frame, within its step and its bounds.
+  Vec2 plan(const FieldView& view);
+  // Frames ahead that a move is checked against what comes.
+  static constexpr int kHorizon = 40;
+
+ private:
+  Vec2 goalFor(const FieldView& view);
+  Vec2 sweepGoal(const FieldView& view);
+  void countCovered(const MaskView& mask);
+  int coveredIn(const MaskView& mask, int cell) const;
+
+  std::vector<int> cellCovered_;  // covered pixels of each cell of the mask
+  int cellsX_ = 0, cellsY_ = 0;
+  int target_ = -1;  // the cell being uncovered
+  int framesOnTarget_ = 0;
+  int framesSinceCount_ = 0;
+  bool preferUp_ = true;  // seeded tie-break between cells at the same distance
+};
+
+// The world is looked up on each frame (it is made after the input devices).
+using WorldLookup = std::function<const World*()>;
+
+// Wraps `inner` (may be null) and adds the careful player's pointer input.
+std::unique_ptr<InputSource> makeCarefulAutoplay(std::unique_ptr<InputSource> inner,
+                                                 uint64_t seed, WorldLookup world);
+
+}  // namespace rr

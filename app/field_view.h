@@ -1,0 +1,62 @@
+// What a player sees of a play field on one frame: where the cockroach is and how far it may go,
+// what would hurt it and where each of those is heading, the healing items, and the mask over the
+// hidden picture. Read from the live objects; nothing is written back.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace rr {
+
+class World;
+
+struct FieldBox {
+  Vec2 centre;
+  Vec2 half;      // half the collider's size
+  Vec2 velocity;  // field units a frame, as seen since the last frame
+};
+
+// The reveal mask: covered pixels have an alpha below one half. Pixel (0, 0) is the lower-left
+// corner of the picture; a pixel spans `unitsPerPixel` field units.
+struct MaskView {
+  const std::vector<Color>* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  float unitsPerPixel = 1;
+  Vec2 origin;  // field position of the mask's lower-left corner
+  bool covered(int x, int y) const {
+    return (*pixels)[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                     static_cast<size_t>(x)]
+               .a < 0.5f;
+  }
+};
+
+struct FieldView {
+  bool inPlay = false;  // the cockroach obeys the pointer: entry walk over, field not frozen
+  Vec2 roach;           // the cockroach's position, field units
+  Vec2 roachHalf;       // half its collider
+  Vec2 lo, hi;          // its movement bounds
+  Vec2 maxStep;         // its largest step a frame along each axis
+  float hp = 0, maxHp = 0;
+  std::vector<FieldBox> hazards;  // obstacles, enemies, enemy blocks, enemy bullets
+  std::vector<Vec2> heals;        // healing items
+  MaskView mask;                  // no pixels when the scene has no mask
+  RectF touchArea;                // the touch area in screen pixels (zero size when none)
+};
+
+class FieldReader {
+ public:
+  // The field as it is now; headings come from the positions seen at the last read (a bullet's
+  // own displacement from the first frame on).
+  FieldView read(const World& world);
+
+ private:
+  std::unordered_map<uint64_t, Vec2> lastCentres_;
+  std::unordered_map<uint64_t, Vec2> seen_;
+  uint64_t roachId_ = 0;
+};
+
+}  // namespace rr
