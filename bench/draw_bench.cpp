@@ -162,7 +162,7 @@ class MaskUpload {
   // The whole texture goes to the renderer's copy.
   void uploadWhole() {
     mask_->takeUploadRect();
-    uploadRect(copy_, mask_->rgba().data(), 512, {0, 0, 512, 512}, stats_);
+    uploadRect(copy_, mask_->rgba().data(), 512, 512, {0, 0, 512, 512}, stats_);
   }
   long long uploadedPixels() {
     long long n = stats_.pixels();

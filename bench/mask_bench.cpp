@@ -113,10 +113,10 @@ class GameMask {
   ~GameMask() { compositor_.reset(); }
   bool ok() const { return compositor_ && composed_; }
 
-  // The brush converted once, as the game's stamp does.
+  // The brush converted once and written in runs along its rows, as the game's stamp does on
+  // covered texels.
   void stamp(int x0, int y0) {
-    for (int y = y0; y < y0 + kBrush; ++y)
-      for (int x = x0; x < x0 + kBrush; ++x) mask_->setPixelBytes(x, y, brush_);
+    for (int y = y0; y < y0 + kBrush; ++y) mask_->setRowBytes(x0, y, brush_.data(), kBrush);
     mask_->apply();
   }
   // What a drawn frame does with the stamps since the last one.
@@ -144,7 +144,7 @@ class GameMask {
   std::shared_ptr<Texture> picture_, mask_;
   DrawQuad quad_;
   DrawMask mask0_;
-  Rgba8 brush_ = Texture::toRgba8({1, 1, 1, 1});
+  std::vector<Rgba8> brush_ = std::vector<Rgba8>(kBrush, Texture::toRgba8({1, 1, 1, 1}));
   bool composed_ = false;
 };
 

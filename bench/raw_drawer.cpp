@@ -93,6 +93,10 @@ SDL_Texture* RawDrawer::textureFor(const DrawQuad& quad, const DrawList& list, b
   SDL_Surface* native = src ? SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   SDL_Texture* texture = native ? SDL_CreateTextureFromSurface(renderer_, native) : nullptr;
   if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // The texture's own filter: scaled and turned copies are sampled as the game samples them.
+  if (texture)
+    SDL_SetTextureScaleMode(texture, t.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                          : SDL_ScaleModeLinear);
   if (native) SDL_FreeSurface(native);
   if (src) SDL_FreeSurface(src);
   textures_[key] = texture;

@@ -51,8 +51,10 @@ std::set<fs::path> firstScenePictures() {
   std::set<fs::path> out;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
     if (j.is_string()) {
-      fs::path p = assets / "pictures" / (j.get<std::string>() + ".png");
-      if (fs::exists(p)) out.insert(p);
+      for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+        fs::path p = assets / "pictures" / (j.get<std::string>() + ext);
+        if (fs::exists(p)) out.insert(p);
+      }
     } else if (j.is_structured()) {
       for (const auto& v : j) walk(v);
     }

@@ -30,6 +30,9 @@ class ImageCodec {
   virtual ~ImageCodec() = default;
   // PNG or JPEG bytes. Refuses other formats and images over kMaxImageSide; `error` says why.
   virtual std::optional<DecodedImage> decode(std::span<const uint8_t> bytes, std::string* error) = 0;
+  // Whether decode would take the bytes as far as their header shows (format, size, limits),
+  // without decoding them; `error` says why not.
+  virtual bool headerAccepted(std::span<const uint8_t> bytes, std::string* error) = 0;
   virtual std::vector<uint8_t> encodePng(const DecodedImage& image) = 0;
 };
 

@@ -17,6 +17,7 @@ class EngineResources final : public SceneResources {
   EngineResources(Pictures& pictures, Audio& audio) : pictures_(pictures), audio_(audio) {}
   bool hasPicture(const std::string& name) override { return pictures_.exists(name); }
   std::shared_ptr<Sprite> picture(const std::string& name) override { return pictures_.get(name); }
+  bool pictureReadable(const std::string& name) override { return pictures_.headerReadable(name); }
   std::shared_ptr<Texture> pictureTexture(const std::string& name) override {
     auto s = pictures_.get(name);
     return s ? s->texture : nullptr;

@@ -2,7 +2,9 @@
 // file, the object and the field.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tests/support/test_game.h"
@@ -47,7 +49,8 @@ struct BadFile {
   const char* message;
 };
 
-class SceneFiles : public ::testing::TestWithParam<BadFile> {
+// A fresh assets folder of the test's own, and a game on it.
+class SceneFolder : public ::testing::Test {
  protected:
   std::filesystem::path assets = test::freshTempDir("assets");
   void TearDown() override { std::filesystem::remove_all(assets); }
@@ -59,6 +62,8 @@ class SceneFiles : public ::testing::TestWithParam<BadFile> {
     return g;
   }
 };
+
+class SceneFiles : public SceneFolder, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(SceneFiles, FaultIsRefusedWithWhereAndWhat) {
   write(assets / "scenes/Bad.json", GetParam().scene);
@@ -165,6 +170,78 @@ TEST_F(SceneFiles, SettingsReferencesAndHandlersReachTheObjects) {
   for (auto& h : g->find<Button>("B")->onClick) h();
   EXPECT_EQ(b->n, 7);
 }
+
+
+// A scene's pictures are checked from their files' headers when it is compiled, and decoded only
+// when it loads: a picture whose body is damaged passes the check and fails, with a log line, at
+// the load; one whose header is damaged is refused at once.
+struct PictureFileCase {
+  const char* name;
+  size_t keptBytes;     // of the encoded 8 x 4 PNG; 0 for bytes that are no image at all
+  bool compiles;
+  bool showsAtTheLoad;
+};
+
+class PictureFiles : public SceneFolder,
+                     public ::testing::WithParamInterface<PictureFileCase> {};
+
+size_t countLines(const LogLines& lines, const std::string& part) {
+  size_t n = 0;
+  for (const std::string& line : lines) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+TEST_P(PictureFiles, CheckedByTheHeaderAndDecodedAtTheLoad) {
+  const PictureFileCase& c = GetParam();
+  write(assets / "scenes/Pic.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "pic"}]}]})");
+  auto g = game();
+  std::vector<uint8_t> bytes = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  if (c.keptBytes > 0) {
+    DecodedImage image{8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)};
+    bytes = g->engine().pictures().codec().encodePng(image);
+    if (c.keptBytes != SIZE_MAX) {
+      ASSERT_GT(bytes.size(), c.keptBytes);
+      bytes.resize(c.keptBytes);
+    }
+  }
+  std::filesystem::create_directories(assets / "pictures");
+  test::writeBytes(assets / "pictures/pic.png", std::string(bytes.begin(), bytes.end()));
+
+  if (!c.compiles) {
+    try {
+      g->engine().scenes().scene("Pic");
+      FAIL() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "assets/scenes/Pic.json: object \"A\", field \"sprite\": picture \"pic\" cannot be "
+                "read");
+    }
+    return;
+  }
+  g->engine().scenes().scene("Pic");
+  EXPECT_EQ(countLines(g->logLines(), "Picture \"pic\""), 0u) << "decoded before the load";
+  g->load("Pic");
+  auto* image = g->find<Image>("A");
+  ASSERT_NE(image, nullptr);
+  if (c.showsAtTheLoad) {
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->texture->width(), 8);
+    EXPECT_EQ(image->sprite()->texture->height(), 4);
+  } else {
+    EXPECT_EQ(image->sprite(), nullptr);
+    EXPECT_EQ(countLines(g->logLines(), "Picture \"pic\""), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureFiles,
+    ::testing::Values(PictureFileCase{"Whole", SIZE_MAX, true, true},
+                      // The signature and the IHDR chunk: width and height, and nothing more.
+                      PictureFileCase{"BodyCutOff", 33, true, false},
+                      PictureFileCase{"HeaderCutOff", 12, false, false},
+                      PictureFileCase{"NoImage", 0, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rr

@@ -2,6 +2,7 @@
 // while contacts are delivered, deterministic order and the world bounds of turned, scaled boxes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -202,6 +203,66 @@ TEST_F(Contacts, SweepFindsTheSamePairsAsCheckingAll) {
   EXPECT_EQ(frame().size(), 2 * expected);
   EXPECT_EQ(physics().touchingPairs(), expected);
 }
+
+// Fields of other shapes, moved for a few frames: the boxes touching after each step are the
+// pairs a check of every pair finds, however the field is cut along y and whatever order the
+// boxes had at the last step.
+struct Field {
+  const char* name;
+  int count;
+  Vec2 half;             // of the field
+  Vec2 smallest, largest;  // box sides
+  bool onGrid;           // whole coordinates and sides, so that edges meet exactly
+  int tallEvery = 0;     // every so many boxes is this much taller
+  float tallBy = 1;
+};
+
+class SweptFields : public Contacts, public ::testing::WithParamInterface<Field> {};
+
+TEST_P(SweptFields, TouchingPairsAreThoseOfCheckingAll) {
+  const Field& f = GetParam();
+  std::mt19937 rng(777);
+  auto in = [&](float lo, float hi) {
+    float v = std::uniform_real_distribution<float>(lo, hi)(rng);
+    return f.onGrid ? std::round(v) : v;
+  };
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < f.count; ++i) {
+    Vec2 side{in(f.smallest.x, f.largest.x), in(f.smallest.y, f.largest.y)};
+    if (f.tallEvery > 0 && i % f.tallEvery == 0) side.y *= f.tallBy;
+    boxes.push_back(&box("B" + std::to_string(i), in(-f.half.x, f.half.x), in(-f.half.y, f.half.y),
+                         side));
+  }
+  size_t touchedSomeTime = 0;
+  for (int step = 0; step < 4; ++step) {
+    size_t expected = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        RectF p = boxes[i]->worldBounds(), q = boxes[j]->worldBounds();
+        if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) ++expected;
+      }
+    // At the first step every touching pair is new, and heard of once on each side.
+    size_t heard = frame().size();
+    if (step == 0) {
+      EXPECT_EQ(heard, 2 * expected);
+    }
+    EXPECT_EQ(physics().touchingPairs(), expected) << "step " << step;
+    touchedSomeTime += expected;
+    for (BoxCollider* b : boxes) {
+      Vec3 at = b->object().localPosition();
+      b->object().setLocalPosition({at.x + in(-3, 3), at.y + in(-3, 3), 0});
+    }
+  }
+  EXPECT_GT(touchedSomeTime, 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, SweptFields,
+    ::testing::Values(Field{"TallField", 400, {20, 400}, {0.5f, 0.5f}, {8, 8}, false},
+                      Field{"TallBoxesAmongSmallOnes", 400, {30, 300}, {1, 1}, {3, 3}, false, 10, 40},
+                      Field{"EdgesMeetingOnAGrid", 300, {15, 60}, {1, 1}, {4, 4}, true},
+                      Field{"OneRow", 200, {400, 1}, {1, 1}, {6, 3}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, WorldBoundsOfTurnedScaledOffsetBox) {
   SceneObject& parent = game.world().createObject("Parent");

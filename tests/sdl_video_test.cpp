@@ -366,6 +366,49 @@ TEST_F(OffscreenTest, WritesWithoutApplyAreNotUploaded) {
   EXPECT_EQ(video_->drawer()->uploads().pixels(), 0);
 }
 
+// The renderer keeps an upright and a mirrored copy of a texture, opaque ones drawn without
+// blending: a change after both exist reaches both, and a texel made see-through, or a tint that
+// is, lets what is below show through again.
+struct CopyCase {
+  const char* name;
+  bool upsideDown;   // drawn mirrored, from the mirrored copy
+  float stampAlpha;  // the alpha written into the changed texels
+  float tintAlpha;
+  Rgba changed;      // what shows where the texels changed
+};
+
+class CopyTest : public OffscreenTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyTest, ChangesAndSeeThroughTexelsReachTheDrawnCopy) {
+  const CopyCase& c = GetParam();
+  video();
+  auto t = solid(10, 10, {0, 0, 1, 1});
+  Affine2 where = c.upsideDown ? box(0, 10, 10, -10) : box(0, 0, 10, 10);
+  list.items.push_back(quad(solid(1, 1, {1, 0, 0, 1}), box(0, 0, 10, 10)));
+  // The other copy is drawn first, so that it is the one to take the change from the texture.
+  list.items.push_back(quad(t, c.upsideDown ? box(20, 0, 10, 10) : box(20, 10, 10, -10)));
+  list.items.push_back(quad(t, where));
+  frame();
+  // The texels of the bottom-left 3 x 3 corner on the screen.
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) t->setPixel(x, c.upsideDown ? 9 - y : y, {0, 1, 0, c.stampAlpha});
+  t->apply();
+  std::get<DrawQuad>(list.items[2]).tint.a = c.tintAlpha;
+  DecodedImage img = frame();
+  EXPECT_TRUE(isColour(img, 1, 1, c.changed));
+  Rgba untouched = c.tintAlpha < 1 ? Rgba{128, 0, 127, 255} : kBlue;
+  EXPECT_TRUE(isColour(img, 6, 6, untouched));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopyTest,
+    ::testing::Values(CopyCase{"upright_opaque_change", false, 1, 1, kGreen},
+                      CopyCase{"mirrored_opaque_change", true, 1, 1, kGreen},
+                      CopyCase{"upright_made_see_through", false, 0, 1, kRed},
+                      CopyCase{"mirrored_made_see_through", true, 0, 1, kRed},
+                      CopyCase{"opaque_under_a_faint_tint", false, 1, 0.5f, {128, 127, 0, 255}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OffscreenTest, LabelPixelsChangeWithItsTextAndOnlyThenIsItRasterisedAgain) {
   video(200, 100);
   DrawText label;

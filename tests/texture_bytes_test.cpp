@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/draw/texture.h"
 
@@ -57,6 +59,50 @@ TEST(TextureBytes, ByteWriteEqualsColourWrite) {
   EXPECT_EQ(ra.w, rb.w);
   EXPECT_EQ(ra.h, rb.h);
 }
+
+
+// A run along a row writes what as many single writes do, and grows the changed rectangle alike:
+// inside, cut at either side, wholly outside, and after earlier writes elsewhere.
+struct RowCase {
+  const char* name;
+  int x, y, count;
+  bool earlierWrite;  // a pixel written at (6, 1) before the run
+};
+
+class RowWrites : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(RowWrites, RunEqualsSingleWrites) {
+  const RowCase& c = GetParam();
+  Texture runs(8, 6), singles(8, 6);
+  std::vector<Rgba8> colours;
+  for (int i = 0; i < std::max(c.count, 0); ++i)
+    colours.push_back({static_cast<uint8_t>(10 + i), static_cast<uint8_t>(100 + i), 7, 255});
+  if (c.earlierWrite) {
+    runs.setPixelBytes(6, 1, {1, 2, 3, 4});
+    singles.setPixelBytes(6, 1, {1, 2, 3, 4});
+  }
+  runs.setRowBytes(c.x, c.y, colours.data(), c.count);
+  for (int i = 0; i < c.count; ++i) singles.setPixelBytes(c.x + i, c.y, colours[static_cast<size_t>(i)]);
+  EXPECT_EQ(runs.rgba(), singles.rgba());
+  runs.apply();
+  singles.apply();
+  RectI r = runs.takeUploadRect(), s = singles.takeUploadRect();
+  EXPECT_EQ(r.x, s.x);
+  EXPECT_EQ(r.y, s.y);
+  EXPECT_EQ(r.w, s.w);
+  EXPECT_EQ(r.h, s.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowWrites,
+    ::testing::Values(RowCase{"Inside", 2, 3, 4, false}, RowCase{"CutOnTheLeft", -3, 0, 5, false},
+                      RowCase{"CutOnTheRight", 5, 5, 6, false},
+                      RowCase{"WiderThanTheTexture", -2, 2, 12, false},
+                      RowCase{"LeftOfTheTexture", -6, 2, 4, false},
+                      RowCase{"AboveTheTexture", 1, 6, 3, false},
+                      RowCase{"Empty", 1, 1, 0, false},
+                      RowCase{"AfterAnEarlierWrite", 0, 4, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rr

@@ -125,6 +125,15 @@ void CockroachScript::PointMask(Vec2 cursor) {
 
   for (int y = y0; y < y0 + kBrushSide; ++y) {
     if (y < 0 || y >= BG_PIXELS_H) continue;
+    // Texels written side by side go to the texture as one run.
+    int runStart = 0, runLength = 0;
+    auto flush = [&] {
+      if (runLength > 0)
+        textureBGPixels->setRowBytes(
+            runStart, y, &brushBytes[static_cast<size_t>((y - y0) * kBrushSide + (runStart - x0))],
+            runLength);
+      runLength = 0;
+    };
     for (int x = x0; x < x0 + kBrushSide; ++x) {
       if (x < 0 || x >= BG_PIXELS_W) continue;
       const size_t at = static_cast<size_t>((y - y0) * kBrushSide + (x - x0));
@@ -132,10 +141,14 @@ void CockroachScript::PointMask(Vec2 cursor) {
       Color& m = COLOR_BG_PIXELs[static_cast<size_t>(y) * BG_PIXELS_W + x];
       if (!sameColor(b, kCovered) && sameColor(m, kCovered)) {
         m = b;
-        textureBGPixels->setPixelBytes(x, y, brushBytes[at]);
+        if (runLength == 0) runStart = x;
+        ++runLength;
         ++intTarget;
+      } else {
+        flush();
       }
     }
+    flush();
   }
 
   textureBGPixels->apply();

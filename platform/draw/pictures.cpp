@@ -35,6 +35,24 @@ std::filesystem::path Pictures::fileOf(const std::string& name) const {
 
 bool Pictures::exists(const std::string& name) const { return !fileOf(name).empty(); }
 
+bool Pictures::headerReadable(const std::string& name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second != nullptr;
+  if (auto it = headers_.find(name); it != headers_.end()) return it->second;
+  bool& ok = headers_[name];
+  std::filesystem::path file = fileOf(name);
+  std::optional<std::vector<uint8_t>> bytes;
+  if (!file.empty()) bytes = readFile(file);
+  std::string error;
+  if (!bytes) {
+    log_.write("Picture \"" + name + "\": cannot read " + (file.empty() ? dir_ : file).string());
+  } else if (!codec_.headerAccepted(*bytes, &error)) {
+    log_.write("Picture \"" + name + "\": " + file.string() + ": " + error);
+  } else {
+    ok = true;
+  }
+  return ok;
+}
+
 SpriteRef Pictures::get(const std::string& name) {
   // Failures are remembered too, so a missing picture is reported once.
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;

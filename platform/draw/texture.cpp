@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace rr {
 
@@ -40,6 +41,23 @@ Rgba8 Texture::toRgba8(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b),
 
 void Texture::setPixel(int x, int y, Color c) { setPixelBytes(x, y, toRgba8(c)); }
 
+
+void Texture::setRowBytes(int x, int y, const Rgba8* colors, int count) {
+  static_assert(sizeof(Rgba8) == 4, "a colour's bytes are the texel's bytes");
+  if (y < 0 || y >= height_ || count <= 0) return;
+  int first = std::max(x, 0), last = std::min(x + count, width_);
+  if (last <= first) return;
+  const int row = height_ - 1 - y;
+  std::memcpy(&rgba_[(static_cast<size_t>(row) * width_ + first) * 4], colors + (first - x),
+              static_cast<size_t>(last - first) * 4);
+  if (pending_.empty()) {
+    pending_ = {first, row, last - first, 1};
+    return;
+  }
+  const int x0 = std::min(pending_.x, first), x1 = std::max(pending_.x + pending_.w, last);
+  const int y0 = std::min(pending_.y, row), y1 = std::max(pending_.y + pending_.h, row + 1);
+  pending_ = {x0, y0, x1 - x0, y1 - y0};
+}
 
 void Texture::setPixels(const std::vector<Color>& colors) {
   size_t n = std::min(colors.size(), static_cast<size_t>(width_) * height_);

@@ -60,6 +60,9 @@ class Texture {
       pending_.h = row + 1 - pending_.y;
     }
   }
+  // `count` converted colours from (x, y) rightwards along one row, as that many setPixelBytes;
+  // the part outside the texture is skipped.
+  void setRowBytes(int x, int y, const Rgba8* colors, int count);
   // The bytes a colour is stored as: each channel clamped to 0..1 and rounded to the nearest of
   // 0..255, halves up.
   static Rgba8 toRgba8(Color c);

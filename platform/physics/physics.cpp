@@ -60,25 +60,33 @@ void Physics::forgetIgnored() {
 
 // Every collider in creation order: objects in the world's order, colliders in component order.
 void Physics::gather(World& world) {
+  const size_t lastCount = entries_.size();
   entries_.clear();
   present_.clear();
+  nowOf_.assign(lastCount, 0);
+  ++steps_;
+  const bool trackPresent = !ignored_.empty();
   for (auto& up : world.objects()) {
     SceneObject& o = *up;
     int activeState = -1;  // activeInHierarchy walks the parents: ask once, and only if needed
     for (auto& c : o.components()) {
       BoxCollider* box = BoxCollider::of(c.get());
       if (!box) continue;
-      present_.set(box->uid(), 0);
-      if (!box->enabled()) continue;
-      if (activeState < 0) activeState = o.activeInHierarchy() ? 1 : 0;
-      if (!activeState) continue;
-      RectF b = box->worldBounds();
-      // Boxes without area touch nothing; broken transforms must not poison the sweep.
-      if (!(b.w > 0.0f && b.h > 0.0f) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
-          !std::isfinite(b.w) || !std::isfinite(b.h))
-        continue;
-      entries_.push_back({box, &o, b});
-      present_.set(box->uid(), static_cast<uint32_t>(entries_.size()));
+      if (trackPresent) present_.set(box->uid(), 1);
+      if (box->enabled()) {
+        if (activeState < 0) activeState = o.activeInHierarchy() ? 1 : 0;
+        RectF b = activeState ? box->worldBounds() : RectF{};
+        // Boxes without area touch nothing; broken transforms must not poison the sweep.
+        if (b.w > 0.0f && b.h > 0.0f && std::isfinite(b.x) && std::isfinite(b.y) &&
+            std::isfinite(b.w) && std::isfinite(b.h)) {
+          const auto entry = static_cast<uint32_t>(entries_.size());
+          entries_.push_back({box, &o, b});
+          if (box->lastStep_ == steps_ - 1 && box->lastEntry_ < lastCount)
+            nowOf_[box->lastEntry_] = entry + 1;
+          box->lastStep_ = steps_;
+          box->lastEntry_ = entry;
+        }
+      }
     }
   }
 }
@@ -93,11 +101,11 @@ void Physics::sortByX() {
   };
   byX_.clear();
   placed_.assign(entries_.size(), 0);
-  for (uint64_t uid : sweepOrder_) {
-    const uint32_t* at = present_.get(uid);
-    if (!at || *at == 0 || placed_[*at - 1]) continue;
-    placed_[*at - 1] = 1;
-    byX_.push_back(*at - 1);
+  for (uint32_t last : lastByX_) {
+    const uint32_t now = nowOf_[last];
+    if (now == 0) continue;
+    placed_[now - 1] = 1;
+    byX_.push_back(now - 1);
   }
   for (size_t i = 1; i < byX_.size(); ++i) {
     size_t v = byX_[i], j = i;
@@ -109,8 +117,64 @@ void Physics::sortByX() {
     if (!placed_[i]) byX_.push_back(i);
   std::sort(byX_.begin() + static_cast<long>(kept), byX_.end(), before);
   std::inplace_merge(byX_.begin(), byX_.begin() + static_cast<long>(kept), byX_.end(), before);
-  sweepOrder_.clear();
-  for (size_t i : byX_) sweepOrder_.push_back(entries_[i].collider->uid());
+  lastByX_.assign(byX_.begin(), byX_.end());
+}
+
+// Sweep and prune along x within horizontal bands: each box is compared only with the boxes of
+// its bands after it in x order whose left edge lies before its right edge. A box lies in every
+// band its height spans; a pair is found in the band of the higher of the two bottom edges only,
+// which both boxes span, so each pair is found once. Bands keep the boxes met along x few as the
+// field grows taller; a field smaller than a few boxes is one band.
+void Physics::findOverlaps() {
+  overlaps_.clear();  // (earlier, later) in creation order
+  const size_t n = byX_.size();
+  sorted_.clear();
+  float low = 0, high = 0, heights = 0;
+  for (size_t p = 0; p < n; ++p) {
+    const RectF& b = entries_[byX_[p]].bounds;
+    sorted_.push_back(b);
+    low = p == 0 ? b.y : std::min(low, b.y);
+    high = p == 0 ? b.y + b.h : std::max(high, b.y + b.h);
+    heights += b.h;
+  }
+  // About kPerBand boxes a band, and a band no lower than twice the mean box.
+  constexpr size_t kPerBand = 8, kMostBands = 256;
+  size_t count = std::min(std::max<size_t>(n / kPerBand, 1), kMostBands);
+  const float span = high - low;
+  if (n > 0 && count > 1) {
+    const float meanHeight = heights / static_cast<float>(n);
+    count = std::min(count, static_cast<size_t>(std::max(span / (2 * meanHeight), 1.0f)));
+  }
+  if (!(span > 0) || !std::isfinite(span)) count = 1;
+  const float scale = count > 1 ? static_cast<float>(count) / span : 0;
+  auto bandOf = [&](float y) {
+    float at = (y - low) * scale;
+    return std::min(static_cast<size_t>(std::max(at, 0.0f)), count - 1);
+  };
+  if (bands_.size() < count) bands_.resize(count);
+  for (size_t k = 0; k < count; ++k) bands_[k].clear();
+  firstBand_.resize(n);
+  for (size_t p = 0; p < n; ++p) {
+    const RectF& b = sorted_[p];
+    const size_t first = bandOf(b.y), last = bandOf(b.y + b.h);
+    firstBand_[p] = static_cast<uint32_t>(first);
+    for (size_t k = first; k <= last; ++k) bands_[k].push_back(static_cast<uint32_t>(p));
+  }
+  for (size_t k = 0; k < count; ++k) {
+    const std::vector<uint32_t>& band = bands_[k];
+    for (size_t i = 0; i < band.size(); ++i) {
+      const size_t p = band[i];
+      const RectF& a = sorted_[p];
+      const float right = a.x + a.w, top = a.y + a.h;
+      for (size_t j = i + 1; j < band.size() && sorted_[band[j]].x < right; ++j) {
+        const size_t q = band[j];
+        const RectF& b = sorted_[q];
+        if (b.y < top && a.y < b.y + b.h && std::max(firstBand_[p], firstBand_[q]) == k)
+          overlaps_.emplace_back(std::min(byX_[p], byX_[q]), std::max(byX_[p], byX_[q]));
+      }
+    }
+  }
+  std::sort(overlaps_.begin(), overlaps_.end());
 }
 
 void Physics::step(World& world) {
@@ -118,21 +182,7 @@ void Physics::step(World& world) {
   if (!ignored_.empty()) forgetIgnored();
   sortByX();
 
-  // Sweep and prune along x: each box is compared only with the boxes after it in x order whose
-  // left edge lies before its right edge.
-  overlaps_.clear();  // (earlier, later) in creation order
-  sorted_.clear();
-  for (size_t i : byX_) sorted_.push_back(entries_[i].bounds);
-  for (size_t p = 0; p < sorted_.size(); ++p) {
-    const RectF& a = sorted_[p];
-    const float right = a.x + a.w, top = a.y + a.h;
-    for (size_t q = p + 1; q < sorted_.size() && sorted_[q].x < right; ++q) {
-      const RectF& b = sorted_[q];
-      if (b.y < top && a.y < b.y + b.h)
-        overlaps_.emplace_back(std::min(byX_[p], byX_[q]), std::max(byX_[p], byX_[q]));
-    }
-  }
-  std::sort(overlaps_.begin(), overlaps_.end());
+  findOverlaps();
 
   // Deliver the pairs that began touching, one after another. Handlers may switch colliders off,
   // deactivate objects or add ignores; each pair is checked again just before it is delivered.

@@ -41,10 +41,15 @@ class BoxCollider : public Component {
   RectF worldBounds() const;
 
  private:
+  friend class Physics;
   Vec2 size_{1, 1};
   Vec2 offset_;
   bool enabled_ = true;
   uint64_t uid_;
+  // The physics step that last took this collider, and its entry there: the next step finds the
+  // collider's place in the last sweep order without a lookup.
+  uint64_t lastStep_ = 0;
+  uint32_t lastEntry_ = 0;
 };
 
 class Physics {
@@ -69,6 +74,8 @@ class Physics {
   };
   void gather(World& world);
   void sortByX();
+  // This step's overlapping pairs into overlaps_, sorted.
+  void findOverlaps();
   // Drops ignore entries whose colliders no longer exist.
   void forgetIgnored();
 
@@ -76,11 +83,16 @@ class Physics {
   PairSet touching_;
   // Kept from frame to frame so that a step allocates nothing once the field has filled.
   std::vector<Entry> entries_;                        // this step's colliders, in creation order
-  FlatHashMap<uint64_t, uint32_t, MixUid> present_;  // every collider's uid -> its entry + 1, or 0
-  std::vector<uint64_t> sweepOrder_;                  // the last step's entries by x, as uids
+  // Every collider's uid, while there are ignored pairs to forget.
+  FlatHashMap<uint64_t, char, MixUid> present_;
+  uint64_t steps_ = 0;
+  std::vector<uint32_t> lastByX_;  // the last step's entries by x
+  std::vector<uint32_t> nowOf_;    // a last step's entry -> its entry in this step + 1, or 0
   std::vector<size_t> byX_;
   std::vector<char> placed_;
   std::vector<RectF> sorted_;  // the entries' bounds in x order
+  std::vector<std::vector<uint32_t>> bands_;  // positions in sorted_ of each band's boxes
+  std::vector<uint32_t> firstBand_;           // the lowest band of each box in sorted_
   std::vector<std::pair<size_t, size_t>> overlaps_, stillTouching_;
   PairSet nextTouching_;
 };

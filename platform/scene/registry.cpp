@@ -163,9 +163,9 @@ Getter<std::shared_ptr<Sprite>> SettingReader<std::shared_ptr<Sprite>>::compile(
   std::string name = resourceName(j, cc, "picture");
   if (name.empty()) return constant(std::shared_ptr<Sprite>{});
   checkPicture(name, cc);
-  auto s = cc.resources->picture(name);
-  if (!s) cc.fail("picture \"" + name + "\" cannot be read");
-  return constant(s);
+  if (!cc.resources->pictureReadable(name)) cc.fail("picture \"" + name + "\" cannot be read");
+  // Decoded when an object first takes it, that is when its scene loads.
+  return [resources = cc.resources, name](InstanceContext&) { return resources->picture(name); };
 }
 
 Getter<std::shared_ptr<Texture>> SettingReader<std::shared_ptr<Texture>>::compile(
@@ -173,9 +173,10 @@ Getter<std::shared_ptr<Texture>> SettingReader<std::shared_ptr<Texture>>::compil
   std::string name = resourceName(j, cc, "picture");
   if (name.empty()) return constant(std::shared_ptr<Texture>{});
   checkPicture(name, cc);
-  auto t = cc.resources->pictureTexture(name);
-  if (!t) cc.fail("picture \"" + name + "\" cannot be read");
-  return constant(t);
+  if (!cc.resources->pictureReadable(name)) cc.fail("picture \"" + name + "\" cannot be read");
+  return [resources = cc.resources, name](InstanceContext&) {
+    return resources->pictureTexture(name);
+  };
 }
 
 Getter<std::shared_ptr<const AudioClip>> SettingReader<std::shared_ptr<const AudioClip>>::compile(

@@ -53,6 +53,9 @@ class SceneResources {
   // Null when the picture cannot be read.
   virtual std::shared_ptr<Sprite> picture(const std::string& name) = 0;
   virtual std::shared_ptr<Texture> pictureTexture(const std::string& name) = 0;
+  // Whether the picture looks readable; resources that can tell from the file's header alone
+  // answer without decoding it, so that checking a scene does not decode its pictures.
+  virtual bool pictureReadable(const std::string& name) { return picture(name) != nullptr; }
   // Null when there is no such sound.
   virtual std::shared_ptr<const AudioClip> sound(const std::string& name) = 0;
   virtual ~SceneResources() = default;

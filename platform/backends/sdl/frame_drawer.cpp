@@ -141,13 +141,15 @@ void FrameDrawer::drawQuad(const DrawQuad& quad, const DrawList& list) {
     const DrawMask& mask = list.masks[quad.mask];
     if (!mask.texture || mask.texture->width() <= 0 || mask.texture->height() <= 0) return;
     texture = masks_.composite(quad, mask);
+    if (texture) drawTextured(texture, *quad.texture, quad, nullptr);
   } else {
     texture = textures_.get(quad.texture);
+    if (texture) drawTextured(texture, *quad.texture, quad, &quad.texture);
   }
-  if (texture) drawTextured(texture, *quad.texture, quad);
 }
 
-void FrameDrawer::drawTextured(SDL_Texture* texture, const Texture& source, const DrawQuad& quad) {
+void FrameDrawer::drawTextured(SDL_Texture* texture, const Texture& source, const DrawQuad& quad,
+                               const std::shared_ptr<Texture>* mirrorable) {
   const Affine2& m = quad.toScreen;
   const int tw = source.width(), th = source.height();
   SDL_Color tint = toSdl(quad.tint);
@@ -169,9 +171,23 @@ void FrameDrawer::drawTextured(SDL_Texture* texture, const Texture& source, cons
         int ty0 = static_cast<int>(sy.t0), ty1 = static_cast<int>(sy.t1);
         SDL_Rect src{tx0, th - ty1, tx1 - tx0, ty1 - ty0};
         if (src.w <= 0 || src.h <= 0) continue;
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        SDL_RenderCopyExF(renderer_, texture, &src, &place->dst, place->angle, nullptr, place->flip);
+        SDL_Texture* drawn = texture;
+        SDL_RendererFlip flip = place->flip;
+        if (flip == SDL_FLIP_VERTICAL && mirrorable) {
+          // Drawn upside down: the mirrored copy, whose rows are already the other way up.
+          if (SDL_Texture* m = textures_.get(*mirrorable, true)) {
+            drawn = m;
+            src.y = ty0;
+            flip = SDL_FLIP_NONE;
+          }
+        }
+        SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(drawn, tint.a);
+        if (tint.a != 255) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+        if (flip == SDL_FLIP_NONE && place->angle == 0)
+          SDL_RenderCopyF(renderer_, drawn, &src, &place->dst);
+        else
+          SDL_RenderCopyExF(renderer_, drawn, &src, &place->dst, place->angle, nullptr, flip);
         continue;
       }
       // Sheared, or a fraction of a texel: textured triangles.
@@ -186,6 +202,7 @@ void FrameDrawer::drawTextured(SDL_Texture* texture, const Texture& source, cons
       const int indices[6] = {0, 1, 2, 0, 2, 3};
       SDL_SetTextureColorMod(texture, 255, 255, 255);
       SDL_SetTextureAlphaMod(texture, 255);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
     }
   }

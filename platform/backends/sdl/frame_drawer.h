@@ -29,7 +29,10 @@ class FrameDrawer {
 
  private:
   void drawQuad(const DrawQuad& quad, const DrawList& list);
-  void drawTextured(SDL_Texture* texture, const Texture& source, const DrawQuad& quad);
+  // `mirrorable` is the quad's own texture when `texture` is its plain copy, so that a mirrored
+  // draw can take the mirrored copy; null for composites.
+  void drawTextured(SDL_Texture* texture, const Texture& source, const DrawQuad& quad,
+                    const std::shared_ptr<Texture>* mirrorable);
   void drawFill(const DrawFill& fill);
   void drawText(const DrawText& text);
 

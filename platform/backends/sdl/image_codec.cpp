@@ -115,8 +115,10 @@ std::optional<ImageHeader> readImageHeader(std::span<const uint8_t> bytes, std::
   return std::nullopt;
 }
 
-std::optional<DecodedImage> SdlImageCodec::decode(std::span<const uint8_t> bytes,
-                                                  std::string* error) {
+namespace {
+
+// The header of bytes that decode takes on to a decoder, or nullopt with `error`.
+std::optional<ImageHeader> acceptedHeader(std::span<const uint8_t> bytes, std::string* error) {
   std::optional<ImageHeader> header = readImageHeader(bytes, error);
   if (!header) return std::nullopt;
   if (header->width <= 0 || header->height <= 0) {
@@ -134,6 +136,19 @@ std::optional<DecodedImage> SdlImageCodec::decode(std::span<const uint8_t> bytes
     fail(error, "the image file is too large");
     return std::nullopt;
   }
+  return header;
+}
+
+}  // namespace
+
+bool SdlImageCodec::headerAccepted(std::span<const uint8_t> bytes, std::string* error) {
+  return acceptedHeader(bytes, error).has_value();
+}
+
+std::optional<DecodedImage> SdlImageCodec::decode(std::span<const uint8_t> bytes,
+                                                  std::string* error) {
+  std::optional<ImageHeader> header = acceptedHeader(bytes, error);
+  if (!header) return std::nullopt;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
     fail(error, SDL_GetError());

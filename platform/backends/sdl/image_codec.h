@@ -27,6 +27,7 @@ std::optional<ImageHeader> readImageHeader(std::span<const uint8_t> bytes, std::
 class SdlImageCodec : public ImageCodec {
  public:
   std::optional<DecodedImage> decode(std::span<const uint8_t> bytes, std::string* error) override;
+  bool headerAccepted(std::span<const uint8_t> bytes, std::string* error) override;
   std::vector<uint8_t> encodePng(const DecodedImage& image) override;
 };
 

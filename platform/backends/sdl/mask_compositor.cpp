@@ -142,7 +142,7 @@ SDL_Texture* MaskCompositor::composite(const DrawQuad& quad, const DrawMask& mas
   regions.clip(e.width, e.height);
   for (const RectI& region : regions.rects()) {
     compose(e, picture, maskTex, region);
-    uploadRect(e.texture, e.rgba.data(), e.width, region, stats_);
+    uploadRect(e.texture, e.rgba.data(), e.width, e.height, region, stats_);
   }
   e.built = true;
   applyFilter(e.texture, picture.filterMode());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/backends/sdl/gpu_textures.h"
 #include "platform/backends/sdl/mixer_audio.h"
 #include "platform/backends/sdl/real_clock.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -123,7 +124,7 @@ WindowVideo::~WindowVideo() {
 bool WindowVideo::ensureTarget(int width, int height) {
   if (target_ && targetW_ == width && targetH_ == height) return true;
   if (target_) SDL_DestroyTexture(target_);
-  target_ = SDL_CreateTexture(window_->renderer(), SDL_PIXELFORMAT_RGBA32,
+  target_ = SDL_CreateTexture(window_->renderer(), nativeFormat(window_->renderer()),
                               SDL_TEXTUREACCESS_TARGET, width, height);
   targetW_ = width;
   targetH_ = height;
