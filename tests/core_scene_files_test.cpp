@@ -7,36 +7,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/field_holder.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
 namespace {
 
-class Holder : public Behaviour {
- public:
-  int n = 0;
-  float f = 0;
-  bool b = false;
-  std::string s;
-  ObjectRef other;
-  Ref<Holder> peer;
-  const Template* prefab = nullptr;
-  std::vector<int> list;
-  static void describe(ComponentInfo& info) {
-    info.field("n", &Holder::n)
-        .field("f", &Holder::f)
-        .field("b", &Holder::b)
-        .field("s", &Holder::s)
-        .field("other", &Holder::other)
-        .field("peer", &Holder::peer)
-        .field("prefab", &Holder::prefab)
-        .field("list", &Holder::list)
-        .handler("Poke", &Holder::Poke)
-        .handler("PokeWith", &Holder::PokeWith);
-  }
-  void Poke() { ++n; }
-  void PokeWith(int v) { n += v; }
-};
+using test::Holder;
 
 void write(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());

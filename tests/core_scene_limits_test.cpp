@@ -9,21 +9,14 @@
 
 #include "platform/platform.h"
 #include "platform/scene/scene_file_reader.h"
+#include "tests/support/field_holder.h"
 #include "tests/support/run_game.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
 namespace {
 
-class Holder : public Behaviour {
- public:
-  int n = 0;
-  float f = 0;
-  std::vector<int> list;
-  static void describe(ComponentInfo& info) {
-    info.field("n", &Holder::n).field("f", &Holder::f).field("list", &Holder::list);
-  }
-};
+using test::Holder;
 
 void write(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());

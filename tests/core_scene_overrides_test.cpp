@@ -6,28 +6,13 @@
 #include <fstream>
 
 #include "platform/platform.h"
+#include "tests/support/field_holder.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
 namespace {
 
-class Holder : public Behaviour {
- public:
-  int n = 0;
-  float f = 0;
-  bool b = false;
-  std::string s;
-  ObjectRef other;
-  std::vector<int> list;
-  static void describe(ComponentInfo& info) {
-    info.field("n", &Holder::n)
-        .field("f", &Holder::f)
-        .field("b", &Holder::b)
-        .field("s", &Holder::s)
-        .field("other", &Holder::other)
-        .field("list", &Holder::list);
-  }
-};
+using test::Holder;
 
 // A copy of the fixture (the base "Arena" and the overrides "Tuned" and "Plain"), so that a case
 // can add files of its own.
