@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -107,10 +109,21 @@ class SceneObject {
   Affine2 worldMatrix() const;
   Vec3 worldPosition() const;
 
+  // The first component that is a T. Scripts look theirs up every frame: a component of
+  // exactly T, and one of a kind that cannot be a T, are told apart without a cast.
   template <class T>
   T* getComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (auto& c : components_) {
+      Component* p = c.get();
+      if constexpr (std::is_base_of_v<Behaviour, T>) {
+        if (p->kind() != Component::Kind::Behaviour) continue;
+      } else if constexpr (std::is_base_of_v<BoxCollider, T>) {
+        if (p->kind() != Component::Kind::BoxCollider) continue;
+      }
+      if constexpr (std::is_base_of_v<Component, T>)
+        if (typeid(*p) == typeid(T)) return static_cast<T*>(p);
+      if (auto* t = dynamic_cast<T*>(p)) return t;
+    }
     return nullptr;
   }
   template <class T, class... Args>
