@@ -21,6 +21,17 @@ AdRequest testRequest() {
   return b.addKeyword("game").build();
 }
 
+// A network that draws its cards in the game, given to the game, on the stage select screen.
+SimulatedAdNetwork& drawnNetwork(test::TestGame& game) {
+  auto owned = std::make_unique<SimulatedAdNetwork>(SimulatedAdConfig{.latencyFrames = 1},
+                                                    &game.world(), &game.engine().pictures());
+  SimulatedAdNetwork& net = *owned;
+  game.engine().setAdNetwork(std::move(owned));
+  game.load("Stage");
+  game.frame();
+  return net;
+}
+
 // Records the notifications of one ad as "loaded", "failed: MESSAGE", "opened", "closed",
 // "reward: AMOUNT TYPE", "failed to show: MESSAGE".
 template <class A>
@@ -168,12 +179,7 @@ TEST(SimulatedAds, TheRewardedCardPaysAfterItsCountdownUnlessClosedEarly) {
 // while it is up, and while it is up the game's buttons and back key get nothing.
 TEST(SimulatedAds, TheCardTakesAllInputUntilItsCloseButtonIsClicked) {
   test::TestGame game;
-  auto owned = std::make_unique<SimulatedAdNetwork>(SimulatedAdConfig{.latencyFrames = 1},
-                                                    &game.world(), &game.engine().pictures());
-  SimulatedAdNetwork& net = *owned;
-  game.engine().setAdNetwork(std::move(owned));
-  game.load("Stage");
-  game.frame();
+  SimulatedAdNetwork& net = drawnNetwork(game);
   auto ad = net.createInterstitial("house/interstitial/9d04a6f3");
   ad->loadAd(testRequest());
   game.frame();
@@ -201,12 +207,7 @@ TEST(SimulatedAds, TheCardTakesAllInputUntilItsCloseButtonIsClicked) {
 // interstitial's own button leaves and closes the card, before its close button works too.
 TEST(SimulatedAds, ClickThroughsReportLeavingTheApplication) {
   test::TestGame game;
-  auto owned = std::make_unique<SimulatedAdNetwork>(SimulatedAdConfig{.latencyFrames = 1},
-                                                    &game.world(), &game.engine().pictures());
-  SimulatedAdNetwork& net = *owned;
-  game.engine().setAdNetwork(std::move(owned));
-  game.load("Stage");
-  game.frame();
+  SimulatedAdNetwork& net = drawnNetwork(game);
   auto banner = net.createBanner(kBanner, AdSize::Banner, AdPosition::Top);
   auto bannerSeen = listen(*banner);
   banner->OnAdLeavingApplication.add([bannerSeen](Ad&, const AdNotice&) { bannerSeen->push_back("left"); });

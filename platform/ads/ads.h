@@ -62,30 +62,31 @@ class AdRequestBuilder {
 enum class AdSize { Banner };
 enum class AdPosition { Top };
 
-class BannerView : public Ad {
+// What every kind of ad raises about its loading and its showing, and how it is loaded.
+class LoadingAd : public Ad {
  public:
   AdNotification OnAdLoaded;
   AdNotification OnAdFailedToLoad;
   AdNotification OnAdOpening;
   AdNotification OnAdClosed;
-  AdNotification OnAdLeavingApplication;
 
   virtual void loadAd(const AdRequest& request) = 0;
+};
+
+class BannerView : public LoadingAd {
+ public:
+  AdNotification OnAdLeavingApplication;
+
   virtual void show() = 0;
   virtual void hide() = 0;
   // Takes the banner off the screen for good; later calls do nothing.
   virtual void destroy() = 0;
 };
 
-class InterstitialAd : public Ad {
+class InterstitialAd : public LoadingAd {
  public:
-  AdNotification OnAdLoaded;
-  AdNotification OnAdFailedToLoad;
-  AdNotification OnAdOpening;
-  AdNotification OnAdClosed;
   AdNotification OnAdLeavingApplication;
 
-  virtual void loadAd(const AdRequest& request) = 0;
   // Loaded and not yet shown: an interstitial shows once.
   virtual bool isLoaded() const = 0;
   // On the screen now (opened and not yet closed).
@@ -94,16 +95,11 @@ class InterstitialAd : public Ad {
   virtual void destroy() = 0;
 };
 
-class RewardedAd : public Ad {
+class RewardedAd : public LoadingAd {
  public:
-  AdNotification OnAdLoaded;
-  AdNotification OnAdFailedToLoad;
-  AdNotification OnAdOpening;
-  AdNotification OnAdClosed;
   AdNotification OnUserEarnedReward;
   AdNotification OnAdFailedToShow;
 
-  virtual void loadAd(const AdRequest& request) = 0;
   virtual bool isLoaded() const = 0;
   virtual void show() = 0;
 };

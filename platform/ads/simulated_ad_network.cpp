@@ -9,14 +9,11 @@
 
 namespace rr {
 
-// The state every ad of the network shares, and its notifications by role.
+// The state every ad of the network shares, and the notifications only some kinds raise.
 struct SimulatedAdNetwork::Loadable {
   virtual ~Loadable() = default;
-  virtual Ad& sender() = 0;
-  virtual AdNotification& loadedNotification() = 0;
-  virtual AdNotification& failedNotification() = 0;
-  virtual AdNotification& openingNotification() = 0;
-  virtual AdNotification& closedNotification() = 0;
+  // The ad as the game holds it: the sender of its notifications.
+  virtual LoadingAd& self() = 0;
   virtual AdNotification* rewardNotification() { return nullptr; }
   virtual AdNotification* leavingNotification() { return nullptr; }
   virtual void onLoaded() {}
@@ -36,28 +33,36 @@ void raiseLater(SimulatedAdNetwork& net, AdKind kind, std::shared_ptr<Loadable> 
   net.queue([&net, kind, ad, which, what, notice] {
     if (ad->destroyed) return;
     net.note(kind, what);
-    which(*ad).raise(ad->sender(), notice);
+    which(*ad).raise(ad->self(), notice);
   });
 }
 
-AdNotification& opening(Loadable& l) { return l.openingNotification(); }
-AdNotification& closed(Loadable& l) { return l.closedNotification(); }
+AdNotification& opening(Loadable& l) { return l.self().OnAdOpening; }
+AdNotification& closed(Loadable& l) { return l.self().OnAdClosed; }
 AdNotification& leaving(Loadable& l) { return *l.leavingNotification(); }
 
-class SimBanner final : public BannerView, public Loadable,
-                        public std::enable_shared_from_this<SimBanner> {
+// What the three simulated kinds share: the network they load from and their ad unit.
+template <class Kind, AdKind kKind>
+class SimAd : public Kind, public Loadable, public std::enable_shared_from_this<SimAd<Kind, kKind>> {
  public:
-  SimBanner(SimulatedAdNetwork& net, std::string unit) : net_(net), unit_(std::move(unit)) {}
-  Ad& sender() override { return *this; }
-  AdNotification& loadedNotification() override { return OnAdLoaded; }
-  AdNotification& failedNotification() override { return OnAdFailedToLoad; }
-  AdNotification& openingNotification() override { return OnAdOpening; }
-  AdNotification& closedNotification() override { return OnAdClosed; }
+  SimAd(SimulatedAdNetwork& net, std::string unit) : net_(net), unit_(std::move(unit)) {}
+  LoadingAd& self() override { return *this; }
+  void loadAd(const AdRequest& request) override {
+    if (!destroyed) net_.requestLoad(kKind, unit_, request, this->weak_from_this());
+  }
+
+ protected:
+  SimulatedAdNetwork& net_;
+
+ private:
+  std::string unit_;
+};
+
+class SimBanner final : public SimAd<BannerView, AdKind::Banner> {
+ public:
+  using SimAd::SimAd;
   AdNotification* leavingNotification() override { return &OnAdLeavingApplication; }
 
-  void loadAd(const AdRequest& request) override {
-    if (!destroyed) net_.requestLoad(AdKind::Banner, unit_, request, weak_from_this());
-  }
   void show() override {
     visible_ = true;
     refresh();
@@ -74,8 +79,6 @@ class SimBanner final : public BannerView, public Loadable,
   bool onScreen() const { return loaded && visible_ && !destroyed; }
 
  private:
-  SimulatedAdNetwork& net_;
-  std::string unit_;
   // Each time the banner comes on the screen counts as a showing.
   void refresh() {
     if (onScreen() && !showing) net_.countShown(AdKind::Banner);
@@ -85,20 +88,11 @@ class SimBanner final : public BannerView, public Loadable,
   bool visible_ = true;
 };
 
-class SimInterstitial final : public InterstitialAd, public Loadable,
-                              public std::enable_shared_from_this<SimInterstitial> {
+class SimInterstitial final : public SimAd<InterstitialAd, AdKind::Interstitial> {
  public:
-  SimInterstitial(SimulatedAdNetwork& net, std::string unit) : net_(net), unit_(std::move(unit)) {}
-  Ad& sender() override { return *this; }
-  AdNotification& loadedNotification() override { return OnAdLoaded; }
-  AdNotification& failedNotification() override { return OnAdFailedToLoad; }
-  AdNotification& openingNotification() override { return OnAdOpening; }
-  AdNotification& closedNotification() override { return OnAdClosed; }
+  using SimAd::SimAd;
   AdNotification* leavingNotification() override { return &OnAdLeavingApplication; }
 
-  void loadAd(const AdRequest& request) override {
-    if (!destroyed) net_.requestLoad(AdKind::Interstitial, unit_, request, weak_from_this());
-  }
   bool isLoaded() const override { return loaded && !destroyed; }
   bool isShowing() const override { return showing; }
   void show() override {
@@ -108,26 +102,13 @@ class SimInterstitial final : public InterstitialAd, public Loadable,
     raiseLater(net_, AdKind::Interstitial, shared_from_this(), opening, "opened");
   }
   void destroy() override { destroyed = true; }
-
- private:
-  SimulatedAdNetwork& net_;
-  std::string unit_;
 };
 
-class SimRewarded final : public RewardedAd, public Loadable,
-                          public std::enable_shared_from_this<SimRewarded> {
+class SimRewarded final : public SimAd<RewardedAd, AdKind::Rewarded> {
  public:
-  SimRewarded(SimulatedAdNetwork& net, std::string unit) : net_(net), unit_(std::move(unit)) {}
-  Ad& sender() override { return *this; }
-  AdNotification& loadedNotification() override { return OnAdLoaded; }
-  AdNotification& failedNotification() override { return OnAdFailedToLoad; }
-  AdNotification& openingNotification() override { return OnAdOpening; }
-  AdNotification& closedNotification() override { return OnAdClosed; }
+  using SimAd::SimAd;
   AdNotification* rewardNotification() override { return &OnUserEarnedReward; }
 
-  void loadAd(const AdRequest& request) override {
-    net_.requestLoad(AdKind::Rewarded, unit_, request, weak_from_this());
-  }
   bool isLoaded() const override { return loaded; }
   void show() override {
     std::string why = !loaded ? "no rewarded ad has loaded"
@@ -146,10 +127,6 @@ class SimRewarded final : public RewardedAd, public Loadable,
     loaded = false;
     raiseLater(net_, AdKind::Rewarded, shared_from_this(), opening, "opened");
   }
-
- private:
-  SimulatedAdNetwork& net_;
-  std::string unit_;
 };
 
 bool allHex(const std::string& s, bool lowerOnly) {
@@ -235,10 +212,10 @@ void SimulatedAdNetwork::requestLoad(AdKind kind, const std::string& adUnitId,
                           ++counts_[kind].loaded;
                           note(kind, "loaded");
                           ad->onLoaded();
-                          ad->loadedNotification().raise(ad->sender(), {});
+                          ad->self().OnAdLoaded.raise(ad->self(), {});
                         } else {
                           note(kind, "failed to load: " + why);
-                          ad->failedNotification().raise(ad->sender(), AdNotice{why});
+                          ad->self().OnAdFailedToLoad.raise(ad->self(), AdNotice{why});
                         }
                       }});
 }
@@ -311,7 +288,7 @@ void SimulatedAdNetwork::advanceCard() {
     if (!ad) return;
     note(AdKind::Rewarded, "earned reward: 1 life");
     if (AdNotification* n = ad->rewardNotification())
-      n->raise(ad->sender(), AdNotice{"", "life", 1.0});
+      n->raise(ad->self(), AdNotice{"", "life", 1.0});
   });
 }
 
