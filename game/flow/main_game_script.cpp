@@ -133,12 +133,8 @@ void MainGameScript::onTick() {
     } else if (admob && admob->IsInterstitialLoaded()) {
       boolIsInterstitalShowed = true;
       admob->ShowInterstitial();
-      SettingsStore& store = context().store();
-      if (store.getInt(kSound, 0) == 1) {
-        store.setInt(kSound, 0);
-        store.save();
-        if (MUSIC_PLAYER) MUSIC_PLAYER->StopMusic();
-        showSoundFace(false);
+      if (context().store().getInt(kSound, 0) == 1) {
+        setSound(false);
         intSoundBeforeInterstitial = 1;
       }
       return;
@@ -309,18 +305,7 @@ void MainGameScript::OnButtonSharePressed() { sceneSwitch("Share"); }
 void MainGameScript::OnButtonGalleryPressed() { sceneSwitch(kEnding); }
 
 void MainGameScript::OnButtonSoundPressed() {
-  SettingsStore& store = context().store();
-  if (store.getInt(kSound, 0) == 1) {
-    store.setInt(kSound, 0);
-    store.save();
-    if (MUSIC_PLAYER) MUSIC_PLAYER->StopMusic();
-    showSoundFace(false);
-  } else {
-    store.setInt(kSound, 1);
-    store.save();
-    if (MUSIC_PLAYER) MUSIC_PLAYER->PlayCurrentMusic();
-    showSoundFace(true);
-  }
+  setSound(context().store().getInt(kSound, 0) != 1);
   clearSelection();
 }
 
@@ -345,12 +330,22 @@ void MainGameScript::OnButtonRewardPressed() {
 void MainGameScript::restoreSoundAfterInterstitial(AdmobScript* admob) {
   if (intSoundBeforeInterstitial < 0) return;
   if (admob && admob->IsInterstitialShowing()) return;
-  SettingsStore& store = context().store();
-  store.setInt(kSound, intSoundBeforeInterstitial);
-  store.save();
   const bool on = intSoundBeforeInterstitial == 1;
   intSoundBeforeInterstitial = -1;
-  if (on && MUSIC_PLAYER) MUSIC_PLAYER->PlayCurrentMusic();
+  setSound(on);
+}
+
+// Writes and saves the sound switch, and the music and the sound button follow it.
+void MainGameScript::setSound(bool on) {
+  SettingsStore& store = context().store();
+  store.setInt(kSound, on ? 1 : 0);
+  store.save();
+  if (MUSIC_PLAYER) {
+    if (on)
+      MUSIC_PLAYER->PlayCurrentMusic();
+    else
+      MUSIC_PLAYER->StopMusic();
+  }
   showSoundFace(on);
 }
 

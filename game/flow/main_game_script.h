@@ -88,6 +88,7 @@ class MainGameScript : public Behaviour {
   void applySavedState();
   void sceneSwitch(const std::string& target);
   void requestStage(bool& flag, const char* unlockKey);
+  void setSound(bool on);
   void showSoundFace(bool on);
   bool interstitialPending() const;
   void restoreSoundAfterInterstitial(AdmobScript* admob);
