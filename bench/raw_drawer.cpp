@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/backends/sdl/gpu_textures.h"
+
 namespace rr::bench {
 
 namespace {
@@ -13,11 +15,23 @@ Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f
 }  // namespace
 
 RawDrawer::RawDrawer(const DrawList& list, const std::filesystem::path& font) : list_(list) {
-  log_.setEcho(false);
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, list.screenWidth, list.screenHeight, 32,
                                             SDL_PIXELFORMAT_ARGB8888);
   renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+  ownsRenderer_ = true;
+  prepare(font);
+}
+
+RawDrawer::RawDrawer(const DrawList& list, const std::filesystem::path& font,
+                     SDL_Renderer* renderer)
+    : renderer_(renderer), list_(list) {
+  prepare(font);
+}
+
+void RawDrawer::prepare(const std::filesystem::path& font) {
+  log_.setEcho(false);
   if (!renderer_) return;
+  const DrawList& list = list_;
   text_ = std::make_unique<TextCache>(renderer_, font, log_);
   const float screenH = static_cast<float>(list.screenHeight);
   for (const DrawItem& item : list.items) {
@@ -58,7 +72,7 @@ RawDrawer::RawDrawer(const DrawList& list, const std::filesystem::path& font) : 
 RawDrawer::~RawDrawer() {
   for (auto& [key, t] : textures_) SDL_DestroyTexture(t);
   text_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -90,7 +104,7 @@ SDL_Texture* RawDrawer::textureFor(const DrawQuad& quad, const DrawList& list, b
   for (size_t i = 3; i < rgba.size(); i += 4) opaque = opaque && rgba[i] == 255;
   SDL_Surface* src =
       SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* native = src ? SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_Surface* native = src ? SDL_ConvertSurfaceFormat(src, nativeFormat(renderer_), 0) : nullptr;
   SDL_Texture* texture = native ? SDL_CreateTextureFromSurface(renderer_, native) : nullptr;
   if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // The texture's own filter: scaled and turned copies are sampled as the game samples them.

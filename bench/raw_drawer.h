@@ -19,7 +19,10 @@ namespace rr::bench {
 
 class RawDrawer {
  public:
+  // Draws on a software renderer of its own, the screen's size.
   RawDrawer(const DrawList& list, const std::filesystem::path& font);
+  // Draws on `renderer` (a window's), which stays the caller's.
+  RawDrawer(const DrawList& list, const std::filesystem::path& font, SDL_Renderer* renderer);
   ~RawDrawer();
   RawDrawer(const RawDrawer&) = delete;
   RawDrawer& operator=(const RawDrawer&) = delete;
@@ -38,11 +41,13 @@ class RawDrawer {
     SDL_FRect rect{};
     SDL_Color color{};
   };
+  void prepare(const std::filesystem::path& font);
   SDL_Texture* textureFor(const DrawQuad& quad, const DrawList& list, bool mirrored);
 
   Log log_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool ownsRenderer_ = false;
   std::map<std::pair<const Texture*, bool>, SDL_Texture*> textures_;
   // In painting order: a copy, a fill, or a label from the cache.
   struct Step {
