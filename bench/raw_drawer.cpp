@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/backends/sdl/gpu_textures.h"
+
 namespace rr::bench {
 
 namespace {
@@ -13,17 +15,38 @@ Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f
 }  // namespace
 
 RawDrawer::RawDrawer(const DrawList& list, const std::filesystem::path& font) : list_(list) {
-  log_.setEcho(false);
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, list.screenWidth, list.screenHeight, 32,
                                             SDL_PIXELFORMAT_ARGB8888);
   renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+  ownsRenderer_ = true;
+  prepare(font);
+}
+
+RawDrawer::RawDrawer(const DrawList& list, const std::filesystem::path& font,
+                     SDL_Renderer* renderer)
+    : renderer_(renderer), list_(list) {
+  prepare(font);
+}
+
+void RawDrawer::prepare(const std::filesystem::path& font) {
+  log_.setEcho(false);
   if (!renderer_) return;
+  const DrawList& list = list_;
   text_ = std::make_unique<TextCache>(renderer_, font, log_);
   const float screenH = static_cast<float>(list.screenHeight);
+  const DrawQuad* lastCopied = nullptr;  // the quad of the last step, when it is a copy
   for (const DrawItem& item : list.items) {
     Step step;
     if (const auto* q = std::get_if<DrawQuad>(&item)) {
       if (!q->texture) continue;
+      // A masked picture right over an opaque cover of the same place: one opaque texture.
+      if (lastCopied && q->mask >= 0 && lastCopied->mask < 0 && sameQuadPlace(*lastCopied, *q) &&
+          steps_.back().copy.angle == 0 && q->toScreen.d > 0 && q->toScreen.a > 0)
+        if (SDL_Texture* both = coveredTexture(*lastCopied, *q, list)) {
+          steps_.back().copy.texture = both;
+          lastCopied = nullptr;
+          continue;
+        }
       const Affine2& m = q->toScreen;
       // The unit square's edges on the screen; a mirrored one is drawn from a mirrored copy.
       float w = std::hypot(m.a, m.b);
@@ -42,6 +65,7 @@ RawDrawer::RawDrawer(const DrawList& list, const std::filesystem::path& font) : 
       step.copy.dst = {centre.x - w * 0.5f, (screenH - centre.y) - ah * 0.5f, w, ah};
       step.copy.angle = std::abs(theta) < 1e-3 ? 0.0 : -theta;
       if (!step.copy.texture) continue;
+      lastCopied = q;
     } else if (const auto* f = std::get_if<DrawFill>(&item)) {
       step.kind = 1;
       step.fill.rect = {f->rect.x, screenH - (f->rect.y + f->rect.h), f->rect.w, f->rect.h};
@@ -51,22 +75,35 @@ RawDrawer::RawDrawer(const DrawList& list, const std::filesystem::path& font) : 
       step.kind = 2;
       step.text = *t;
     }
+    if (step.kind != 0) lastCopied = nullptr;
     steps_.push_back(step);
   }
 }
 
-RawDrawer::~RawDrawer() {
-  for (auto& [key, t] : textures_) SDL_DestroyTexture(t);
-  text_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+bool RawDrawer::sameQuadPlace(const DrawQuad& a, const DrawQuad& b) {
+  const Affine2 &m = a.toScreen, &n = b.toScreen;
+  return a.texture->width() == b.texture->width() && a.texture->height() == b.texture->height() &&
+         m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty &&
+         a.src.x == b.src.x && a.src.y == b.src.y && a.src.w == b.src.w && a.src.h == b.src.h;
 }
 
-// The quad's texture in the renderer's format, upside down when mirrored (a mirrored copy), its
-// mask applied once.
-SDL_Texture* RawDrawer::textureFor(const DrawQuad& quad, const DrawList& list, bool mirrored) {
-  auto key = std::make_pair(quad.texture.get(), mirrored);
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+// The cover where the mask cuts the picture away, the picture elsewhere; null unless both are
+// opaque.
+SDL_Texture* RawDrawer::coveredTexture(const DrawQuad& cover, const DrawQuad& quad,
+                                       const DrawList& list) {
+  std::vector<uint8_t> rgba = maskedBytes(quad, list);
+  const std::vector<uint8_t>& under = cover.texture->rgba();
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (under[i + 3] != 255 || quad.texture->rgba()[i + 3] != 255) return nullptr;
+    if (rgba[i + 3] == 0) std::copy(&under[i], &under[i] + 4, &rgba[i]);
+  }
+  SDL_Texture* texture = nativeTexture(rgba, quad.texture->width(), quad.texture->height(), true,
+                                       quad.texture->filterMode());
+  if (texture) covered_.push_back(texture);
+  return texture;
+}
+
+std::vector<uint8_t> RawDrawer::maskedBytes(const DrawQuad& quad, const DrawList& list) {
   const Texture& t = *quad.texture;
   const int w = t.width(), h = t.height();
   std::vector<uint8_t> rgba = t.rgba();
@@ -81,6 +118,41 @@ SDL_Texture* RawDrawer::textureFor(const DrawQuad& quad, const DrawList& list, b
         if (a < 128) rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] = 0;
       }
   }
+  return rgba;
+}
+
+SDL_Texture* RawDrawer::nativeTexture(std::vector<uint8_t>& rgba, int w, int h, bool opaque,
+                                      FilterMode filter) {
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* native = src ? SDL_ConvertSurfaceFormat(src, nativeFormat(renderer_), 0) : nullptr;
+  SDL_Texture* texture = native ? SDL_CreateTextureFromSurface(renderer_, native) : nullptr;
+  if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // The texture's own filter: scaled and turned copies are sampled as the game samples them.
+  if (texture)
+    SDL_SetTextureScaleMode(texture, filter == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                 : SDL_ScaleModeLinear);
+  if (native) SDL_FreeSurface(native);
+  if (src) SDL_FreeSurface(src);
+  return texture;
+}
+
+RawDrawer::~RawDrawer() {
+  for (auto& [key, t] : textures_) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : covered_) SDL_DestroyTexture(t);
+  text_.reset();
+  if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+// The quad's texture in the renderer's format, upside down when mirrored (a mirrored copy), its
+// mask applied once.
+SDL_Texture* RawDrawer::textureFor(const DrawQuad& quad, const DrawList& list, bool mirrored) {
+  auto key = std::make_pair(quad.texture.get(), mirrored);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  const Texture& t = *quad.texture;
+  const int w = t.width(), h = t.height();
+  std::vector<uint8_t> rgba = maskedBytes(quad, list);
   if (mirrored)
     for (int y = 0; y < h / 2; ++y)
       std::swap_ranges(rgba.begin() + static_cast<long>(y) * w * 4,
@@ -88,17 +160,7 @@ SDL_Texture* RawDrawer::textureFor(const DrawQuad& quad, const DrawList& list, b
                        rgba.begin() + static_cast<long>(h - 1 - y) * w * 4);
   bool opaque = true;
   for (size_t i = 3; i < rgba.size(); i += 4) opaque = opaque && rgba[i] == 255;
-  SDL_Surface* src =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* native = src ? SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-  SDL_Texture* texture = native ? SDL_CreateTextureFromSurface(renderer_, native) : nullptr;
-  if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  // The texture's own filter: scaled and turned copies are sampled as the game samples them.
-  if (texture)
-    SDL_SetTextureScaleMode(texture, t.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest
-                                                                          : SDL_ScaleModeLinear);
-  if (native) SDL_FreeSurface(native);
-  if (src) SDL_FreeSurface(src);
+  SDL_Texture* texture = nativeTexture(rgba, w, h, opaque, t.filterMode());
   textures_[key] = texture;
   return texture;
 }

@@ -9,15 +9,13 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <unistd.h>
 #include <string>
 
 #include "app/runner.h"
+#include "bench/startup_pictures.h"
 #include "game/game_facts.h"
 #include "tests/support/test_game.h"
 
@@ -45,27 +43,8 @@ void BM_StartupHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupHeadless)->Unit(benchmark::kMillisecond);
 
-// The pictures that the first scene (and the base it names) mentions by name.
-std::set<fs::path> firstScenePictures() {
-  const fs::path assets = test::gameAssets();
-  std::set<fs::path> out;
-  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
-    if (j.is_string()) {
-      for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-        fs::path p = assets / "pictures" / (j.get<std::string>() + ext);
-        if (fs::exists(p)) out.insert(p);
-      }
-    } else if (j.is_structured()) {
-      for (const auto& v : j) walk(v);
-    }
-  };
-  std::ifstream in(assets / "scenes" / "Intro.json");
-  walk(nlohmann::json::parse(in, nullptr, false));
-  return out;
-}
-
 void BM_StartupHeadlessFloor(benchmark::State& state) {
-  const std::set<fs::path> pictures = firstScenePictures();
+  const std::set<fs::path> pictures = bench::firstScenePictures();
   const fs::path font = test::gameAssets() / gameFacts().labelFont;
   state.counters["pictures"] = static_cast<double>(pictures.size());
   for (auto _ : state) {

@@ -18,6 +18,7 @@ class EngineResources final : public SceneResources {
   bool hasPicture(const std::string& name) override { return pictures_.exists(name); }
   std::shared_ptr<Sprite> picture(const std::string& name) override { return pictures_.get(name); }
   bool pictureReadable(const std::string& name) override { return pictures_.headerReadable(name); }
+  void usePictures(const std::set<std::string>& names) override { pictures_.holdOnly(names); }
   std::shared_ptr<Texture> pictureTexture(const std::string& name) override {
     auto s = pictures_.get(name);
     return s ? s->texture : nullptr;

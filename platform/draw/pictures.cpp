@@ -56,30 +56,58 @@ bool Pictures::headerReadable(const std::string& name) {
 SpriteRef Pictures::get(const std::string& name) {
   // Failures are remembered too, so a missing picture is reported once.
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  SpriteRef& slot = cache_[name];
+  if (auto it = released_.find(name); it != released_.end()) {
+    SpriteRef alive = it->second.lock();
+    released_.erase(it);
+    if (alive) return cache_[name] = alive;
+  }
+  SpriteRef sprite = decode(name);
+  return cache_[name] = sprite;
+}
+
+SpriteRef Pictures::decode(const std::string& name) {
   std::filesystem::path file = fileOf(name);
   if (file.empty()) {
     log_.write("Picture \"" + name + "\": no such picture (PNG or JPEG) in " + dir_.string());
-    return slot;
+    return nullptr;
   }
   std::optional<std::vector<uint8_t>> bytes = readFile(file);
   if (!bytes) {
     log_.write("Picture \"" + name + "\": cannot read " + file.string());
-    return slot;
+    return nullptr;
   }
   std::string error;
+  ++decodes_;
   std::optional<DecodedImage> image = codec_.decode(*bytes, &error);
   if (!image) {
     log_.write("Picture \"" + name + "\": " + file.string() + ": " + error);
-    return slot;
+    return nullptr;
   }
   auto texture = std::make_shared<Texture>(0, 0);
   int w = image->width, h = image->height;
   texture->replace(w, h, std::move(image->rgba));
-  slot = Sprite::create(std::move(texture),
+  return Sprite::create(std::move(texture),
                         {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f}, 1.0f,
                         name);
-  return slot;
+}
+
+void Pictures::holdOnly(const std::set<std::string>& names) {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second && !names.count(it->first)) {
+      released_[it->first] = it->second;
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Forgotten once nothing shows them any more.
+  std::erase_if(released_, [](const auto& entry) { return entry.second.expired(); });
+  for (const std::string& name : names) get(name);
+}
+
+bool Pictures::held(const std::string& name) const {
+  auto it = cache_.find(name);
+  return it != cache_.end() && it->second;
 }
 
 bool Pictures::loadImage(Texture& texture, std::span<const uint8_t> bytes) {

@@ -1,9 +1,12 @@
-// Named picture resources: assets/pictures/NAME.png (or .jpg), loaded once, shown whole with the
-// pivot at the centre and one pixel per unit.
+// Named picture resources: assets/pictures/NAME.png (or .jpg), shown whole with the pivot at the
+// centre and one pixel per unit. The loaded scenes' pictures are held decoded; the rest are let
+// go when the scenes change, and decoded again only if nothing kept them alive meanwhile.
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "platform/devices.h"
@@ -22,6 +25,12 @@ class Pictures {
   // Whether the picture's file can be read and its header is one the decoder takes, without
   // decoding it (a picture is decoded when something first uses it); a log line when not.
   bool headerReadable(const std::string& name);
+  // Decodes each named picture not held yet, and lets go of every other one (an object that still
+  // shows it keeps it alive, and a later get() takes that same picture back).
+  void holdOnly(const std::set<std::string>& names);
+  // Whether the picture is held decoded; how many decodes were made in all.
+  bool held(const std::string& name) const;
+  size_t decodes() const { return decodes_; }
   // Decodes PNG or JPEG bytes into the texture (replacing its size and content).
   bool loadImage(Texture& texture, std::span<const uint8_t> bytes);
   ImageCodec& codec() { return codec_; }
@@ -31,7 +40,10 @@ class Pictures {
   ImageCodec& codec_;
   std::filesystem::path dir_;
   Log& log_;
-  std::map<std::string, SpriteRef> cache_;
+  SpriteRef decode(const std::string& name);
+  std::map<std::string, SpriteRef> cache_;  // held pictures, and the failed ones (null)
+  std::map<std::string, std::weak_ptr<Sprite>> released_;
+  size_t decodes_ = 0;
   std::map<std::string, bool> headers_;  // headerReadable's answers
 };
 

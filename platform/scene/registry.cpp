@@ -164,7 +164,7 @@ Getter<std::shared_ptr<Sprite>> SettingReader<std::shared_ptr<Sprite>>::compile(
   if (name.empty()) return constant(std::shared_ptr<Sprite>{});
   checkPicture(name, cc);
   if (!cc.resources->pictureReadable(name)) cc.fail("picture \"" + name + "\" cannot be read");
-  // Decoded when an object first takes it, that is when its scene loads.
+  cc.pictures.insert(name);
   return [resources = cc.resources, name](InstanceContext&) { return resources->picture(name); };
 }
 
@@ -174,6 +174,7 @@ Getter<std::shared_ptr<Texture>> SettingReader<std::shared_ptr<Texture>>::compil
   if (name.empty()) return constant(std::shared_ptr<Texture>{});
   checkPicture(name, cc);
   if (!cc.resources->pictureReadable(name)) cc.fail("picture \"" + name + "\" cannot be read");
+  cc.pictures.insert(name);
   return [resources = cc.resources, name](InstanceContext&) {
     return resources->pictureTexture(name);
   };
@@ -192,7 +193,9 @@ Getter<const Template*> SettingReader<const Template*>::compile(const json& j,
                                                                 CompileContext& cc) {
   std::string name = resourceName(j, cc, "template");
   if (name.empty()) return constant(static_cast<const Template*>(nullptr));
-  return constant(cc.findTemplate(name));
+  const Template* found = cc.findTemplate(name);
+  cc.templates.insert(name);
+  return constant(found);
 }
 
 Getter<HandlerBinding> SettingReader<HandlerBinding>::compile(const json& j, CompileContext& cc) {

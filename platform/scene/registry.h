@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -56,6 +57,9 @@ class SceneResources {
   // Whether the picture looks readable; resources that can tell from the file's header alone
   // answer without decoding it, so that checking a scene does not decode its pictures.
   virtual bool pictureReadable(const std::string& name) { return picture(name) != nullptr; }
+  // The pictures that the loaded scenes use, given whenever that set changes: each is decoded now
+  // (a scene load, not a frame of play, pays for it) and the others are let go.
+  virtual void usePictures(const std::set<std::string>& /*names*/) {}
   // Null when there is no such sound.
   virtual std::shared_ptr<const AudioClip> sound(const std::string& name) = 0;
   virtual ~SceneResources() = default;
@@ -76,6 +80,10 @@ struct CompileContext {
   std::map<std::string, std::vector<const class ComponentInfo*>> objects;
   // Looks up (compiling on first use) a template by name.
   std::function<const Template*(const std::string&)> findTemplate;
+  // The pictures and templates the file names, so that loading a scene can decode up front every
+  // picture it and the templates it spawns will show.
+  std::set<std::string> pictures;
+  std::set<std::string> templates;
 
   [[noreturn]] void fail(const std::string& what) const;
 };

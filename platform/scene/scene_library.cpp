@@ -137,7 +137,9 @@ const std::vector<ObjectRecipe>& SceneLibrary::scene(const std::string& name) {
     applySceneOverrides(merged, j, base, cc);
     j = std::move(merged);
   }
-  return scenes_[name] = compileScene(j, cc);
+  std::vector<ObjectRecipe> recipes = compileScene(j, cc);
+  sceneNames_[name] = {std::move(cc.pictures), std::move(cc.templates)};
+  return scenes_[name] = std::move(recipes);
 }
 
 CompileContext SceneLibrary::newContext(const std::string& shown) {
@@ -195,7 +197,10 @@ const Template& SceneLibrary::templ(const std::string& name) {
     cc.resources = &resources_;
     cc.findTemplate = [this](const std::string& t) { return &templ(t); };
     collectNames(j, cc);
-    templates_[name]->root_ = compileObject(j, cc);
+    Template& compiled = *templates_[name];
+    compiled.root_ = compileObject(j, cc);
+    compiled.pictures_ = std::move(cc.pictures);
+    compiled.templates_ = std::move(cc.templates);
   } catch (...) {
     templates_.erase(name);
     throw;
@@ -222,6 +227,29 @@ void SceneLibrary::checkAll() {
     CompileContext cc = newContext(baseShown(name));
     readBase(name, cc);
   }
+}
+
+std::set<std::string> SceneLibrary::picturesOf(const std::string& name) {
+  scene(name);
+  const Names& names = sceneNames_.at(name);
+  std::set<std::string> pictures = names.pictures;
+  std::set<std::string> seen;
+  std::vector<std::string> todo(names.templates.begin(), names.templates.end());
+  while (!todo.empty()) {
+    std::string t = std::move(todo.back());
+    todo.pop_back();
+    if (!seen.insert(t).second) continue;
+    const Template& tmpl = templ(t);
+    pictures.insert(tmpl.pictures_.begin(), tmpl.pictures_.end());
+    todo.insert(todo.end(), tmpl.templates_.begin(), tmpl.templates_.end());
+  }
+  return pictures;
+}
+
+void SceneLibrary::holdPicturesOf(const std::vector<std::string>& scenes) {
+  std::set<std::string> pictures;
+  for (const std::string& name : scenes) pictures.merge(picturesOf(name));
+  resources_.usePictures(pictures);
 }
 
 std::vector<SceneObject*> SceneLibrary::build(const std::vector<ObjectRecipe>& recipes,

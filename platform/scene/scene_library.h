@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ class Template {
   friend class SceneLibrary;
   std::string name_;
   ObjectRecipe root_;
+  std::set<std::string> pictures_;   // named by its own settings
+  std::set<std::string> templates_;  // that it can spawn
 };
 
 class SceneLibrary {
@@ -81,6 +84,11 @@ class SceneLibrary {
   const Template& templ(const std::string& name);
   // Compiles every scene and template file, so a bad one is reported before play starts.
   void checkAll();
+  // Every picture that scene `name` can show: its objects', and those of the templates it can
+  // spawn, and of the templates they can spawn in turn.
+  std::set<std::string> picturesOf(const std::string& name);
+  // Has the resources hold decoded the pictures of these scenes, and let go of all others.
+  void holdPicturesOf(const std::vector<std::string>& scenes);
 
   // Builds the objects of a recipe list into `scene` and returns the roots' objects in order.
   // Hooks are not run; the world makes them live.
@@ -100,6 +108,10 @@ class SceneLibrary {
   SceneResources& resources_;
   std::filesystem::path dir_;
   std::map<std::string, std::vector<ObjectRecipe>> scenes_;
+  struct Names {
+    std::set<std::string> pictures, templates;
+  };
+  std::map<std::string, Names> sceneNames_;  // what each compiled scene names
   std::map<std::string, std::unique_ptr<Template>> templates_;
 };
 

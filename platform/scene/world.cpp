@@ -199,6 +199,15 @@ int World::countWithTag(std::string_view tag) const {
 
 // ---- scenes ----
 
+namespace {
+// The loaded scenes' pictures are decoded as a scene loads, and the rest let go as one unloads.
+void holdPicturesOfScenes(SceneLibrary& library, const std::vector<Scene*>& loaded) {
+  std::vector<std::string> names;
+  for (Scene* s : loaded) names.push_back(s->name());
+  library.holdPicturesOf(names);
+}
+}  // namespace
+
 bool World::loadSceneAdditive(const std::string& name) {
   if (!library_ || !library_->hasScene(name)) {
     context_.log().write("No scene named \"" + name + "\"");
@@ -217,6 +226,7 @@ Scene& World::loadSceneNow(const std::string& name) {
   scene->world_ = this;
   Scene& ref = *scene;
   scenes_.push_back(std::move(scene));
+  holdPicturesOfScenes(*library_, loadedScenes());
   std::vector<SceneObject*> all;
   library_->build(recipes, &ref, true, all);
   makeLive(all);
@@ -287,6 +297,7 @@ void World::endOfFrame() {
     std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) {
       return std::find(going.begin(), going.end(), s.get()) != going.end();
     });
+    holdPicturesOfScenes(*library_, loadedScenes());
   }
 }
 

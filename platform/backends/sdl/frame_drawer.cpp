@@ -119,10 +119,16 @@ void FrameDrawer::draw(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
-  for (const DrawItem& item : list.items) {
-    if (const auto* q = std::get_if<DrawQuad>(&item))
-      drawQuad(*q, list);
-    else if (const auto* f = std::get_if<DrawFill>(&item))
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    if (const auto* q = std::get_if<DrawQuad>(&item)) {
+      const auto* next =
+          i + 1 < list.items.size() ? std::get_if<DrawQuad>(&list.items[i + 1]) : nullptr;
+      if (next && drawCovered(*q, *next, list))
+        ++i;
+      else
+        drawQuad(*q, list);
+    } else if (const auto* f = std::get_if<DrawFill>(&item))
       drawFill(*f);
     else if (const auto* t = std::get_if<DrawText>(&item))
       drawText(*t);
@@ -146,6 +152,38 @@ void FrameDrawer::drawQuad(const DrawQuad& quad, const DrawList& list) {
     texture = textures_.get(quad.texture);
     if (texture) drawTextured(texture, *quad.texture, quad, &quad.texture);
   }
+}
+
+bool FrameDrawer::drawCovered(const DrawQuad& cover, const DrawQuad& quad, const DrawList& list) {
+  if (quad.mask < 0 || static_cast<size_t>(quad.mask) >= list.masks.size() || cover.mask >= 0)
+    return false;
+  const DrawMask& mask = list.masks[static_cast<size_t>(quad.mask)];
+  if (!mask.texture || mask.texture->width() <= 0 || mask.texture->height() <= 0) return false;
+  if (!cover.texture || !quad.texture) return false;
+  const int w = quad.texture->width(), h = quad.texture->height();
+  if (w <= 0 || h <= 0 || cover.texture->width() != w || cover.texture->height() != h) return false;
+  auto white = [](const Color& c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; };
+  if (!white(cover.tint) || !white(quad.tint)) return false;
+  const Affine2& m = quad.toScreen;
+  const Affine2& n = cover.toScreen;
+  if (m.a != n.a || m.b != n.b || m.c != n.c || m.d != n.d || m.tx != n.tx || m.ty != n.ty)
+    return false;
+  const RectF& s = quad.src;
+  const RectF& t = cover.src;
+  if (s.x != t.x || s.y != t.y || s.w != t.w || s.h != t.h) return false;
+  if (!(s.w > 0) || !(s.h > 0) || !integral(s.x) || !integral(s.y) || !integral(s.w) ||
+      !integral(s.h) || s.x < 0 || s.y < 0 || s.x + s.w > static_cast<float>(w) ||
+      s.y + s.h > static_cast<float>(h))
+    return false;
+  // Upright, one texel a screen pixel, on whole pixels: no filtering that could mix the layers.
+  std::optional<Placement> place = placeRect(m.apply({0, 0}), {m.a, m.b}, {m.c, m.d}, screenH_);
+  if (!place || place->angle != 0 || place->flip != SDL_FLIP_NONE || place->dst.w != s.w ||
+      place->dst.h != s.h || !integral(place->dst.x) || !integral(place->dst.y))
+    return false;
+  SDL_Texture* texture = masks_.compositeOver(cover, quad, mask);
+  if (!texture) return false;
+  drawTextured(texture, *quad.texture, quad, nullptr);
+  return true;
 }
 
 void FrameDrawer::drawTextured(SDL_Texture* texture, const Texture& source, const DrawQuad& quad,

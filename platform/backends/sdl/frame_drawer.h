@@ -29,6 +29,9 @@ class FrameDrawer {
 
  private:
   void drawQuad(const DrawQuad& quad, const DrawList& list);
+  // Draws a masked picture and the cover drawn just before it as one opaque texture, where both
+  // fill the same rectangle of whole screen pixels one texel a pixel; false when they cannot be.
+  bool drawCovered(const DrawQuad& cover, const DrawQuad& quad, const DrawList& list);
   // `mirrorable` is the quad's own texture when `texture` is its plain copy, so that a mirrored
   // draw can take the mirrored copy; null for composites.
   void drawTextured(SDL_Texture* texture, const Texture& source, const DrawQuad& quad,

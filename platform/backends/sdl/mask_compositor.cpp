@@ -9,8 +9,12 @@ namespace rr {
 struct MaskCompositor::Entry {
   std::weak_ptr<Texture> picture;
   std::weak_ptr<Texture> mask;
+  std::weak_ptr<Texture> cover;  // the cover it is composed over, if any
+  bool overCover = false;
+  bool opaque = false;  // picture and cover have no see-through texel (composed over a cover)
   uint64_t pictureConsumer = 0;
   uint64_t maskConsumer = 0;
+  uint64_t coverConsumer = 0;
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
@@ -60,34 +64,67 @@ MaskCompositor::~MaskCompositor() {
     if (e->texture) SDL_DestroyTexture(e->texture);
     changes_.dropConsumer(e->pictureConsumer);
     changes_.dropConsumer(e->maskConsumer);
+    if (e->overCover) changes_.dropConsumer(e->coverConsumer);
   }
 }
 
 SDL_Texture* MaskCompositor::composite(const DrawQuad& quad, const DrawMask& mask) {
+  return update(quad, mask, nullptr);
+}
+
+SDL_Texture* MaskCompositor::compositeOver(const DrawQuad& cover, const DrawQuad& quad,
+                                           const DrawMask& mask) {
+  return update(quad, mask, &cover);
+}
+
+SDL_Texture* MaskCompositor::update(const DrawQuad& quad, const DrawMask& mask,
+                                    const DrawQuad* cover) {
   const Texture& picture = *quad.texture;
   const Texture& maskTex = *mask.texture;
-  auto& slot = entries_[{picture.uid(), maskTex.uid()}];
+  auto& slot = entries_[{picture.uid(), maskTex.uid(), cover ? cover->texture->uid() : 0}];
   if (!slot) {
     slot = std::make_unique<Entry>();
     slot->picture = quad.texture;
     slot->mask = mask.texture;
     slot->pictureConsumer = changes_.newConsumer();
     slot->maskConsumer = changes_.newConsumer();
+    if (cover) {
+      slot->cover = cover->texture;
+      slot->overCover = true;
+      slot->coverConsumer = changes_.newConsumer();
+    }
   }
   Entry& e = *slot;
   RectList pictureDirty = changes_.take(picture, e.pictureConsumer);
   RectList maskDirty = changes_.take(maskTex, e.maskConsumer);
+  RectList coverDirty;
+  if (cover) coverDirty = changes_.take(*cover->texture, e.coverConsumer);
 
   bool rebuild = !e.built;
   if (!e.texture || e.width != picture.width() || e.height != picture.height()) {
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.width = picture.width();
     e.height = picture.height();
-    e.texture = createRgbaTexture(renderer_, e.width, e.height);
+    e.texture = cover ? createRgbaTexture(renderer_, e.width, e.height, nativeFormat(renderer_))
+                      : createRgbaTexture(renderer_, e.width, e.height);
+    if (cover && e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
     e.rgba.assign(static_cast<size_t>(e.width) * e.height * 4, 0);
     rebuild = true;
   }
   if (!e.texture) return nullptr;
+  if (cover && (rebuild || !pictureDirty.empty() || !coverDirty.empty())) {
+    const Texture& c = *cover->texture;
+    const RectI whole{0, 0, e.width, e.height};
+    e.opaque = c.width() == e.width && c.height() == e.height &&
+               rectOpaque(picture.rgba().data(), e.width, whole) &&
+               rectOpaque(c.rgba().data(), e.width, whole);
+    // A cover or picture that changes lays its changes down again.
+    for (const RectI& r : coverDirty.rects()) pictureDirty.add(r);
+  }
+  if (cover && !e.opaque) {
+    e.built = false;  // composed whole once both are opaque again
+    return nullptr;
+  }
 
   // Picture texel -> unit square -> screen -> mask's unit square -> mask texel.
   Affine2 toMask;
@@ -142,6 +179,7 @@ SDL_Texture* MaskCompositor::composite(const DrawQuad& quad, const DrawMask& mas
   regions.clip(e.width, e.height);
   for (const RectI& region : regions.rects()) {
     compose(e, picture, maskTex, region);
+    if (cover) laySomeCover(e, *cover->texture, region);
     uploadRect(e.texture, e.rgba.data(), e.width, e.height, region, stats_);
   }
   e.built = true;
@@ -207,13 +245,24 @@ void MaskCompositor::compose(Entry& e, const Texture& picture, const Texture& ma
   }
 }
 
+void MaskCompositor::laySomeCover(Entry& e, const Texture& cover, RectI region) {
+  // Where the composed picture is cut away, the cover's texel; the rest keeps the picture's.
+  const std::vector<uint8_t>& c = cover.rgba();
+  for (int row = region.y; row < region.y + region.h; ++row) {
+    size_t at = (static_cast<size_t>(row) * e.width + region.x) * 4;
+    for (int i = 0; i < region.w; ++i, at += 4)
+      if (e.rgba[at + 3] == 0) std::memcpy(&e.rgba[at], &c[at], 4);
+  }
+}
+
 void MaskCompositor::prune() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = *it->second;
-    if (e.picture.expired() || e.mask.expired()) {
+    if (e.picture.expired() || e.mask.expired() || (e.overCover && e.cover.expired())) {
       if (e.texture) SDL_DestroyTexture(e.texture);
       changes_.dropConsumer(e.pictureConsumer);
       changes_.dropConsumer(e.maskConsumer);
+      if (e.overCover) changes_.dropConsumer(e.coverConsumer);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -128,47 +128,80 @@ bool WindowVideo::ensureTarget(int width, int height) {
                               SDL_TEXTUREACCESS_TARGET, width, height);
   targetW_ = width;
   targetH_ = height;
-  drawn_ = false;
   return target_ != nullptr;
+}
+
+void WindowVideo::fillBars(const Letterbox& box) {
+  SDL_Renderer* r = window_->renderer();
+  const RectI& v = box.viewport;
+  const SDL_Rect bars[4] = {{0, 0, box.outputW, v.y},
+                            {0, v.y + v.h, box.outputW, box.outputH - (v.y + v.h)},
+                            {0, v.y, v.x, v.h},
+                            {v.x + v.w, v.y, box.outputW - (v.x + v.w), v.h}};
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
 }
 
 void WindowVideo::render(const DrawList& list) {
   if (list.screenWidth <= 0 || list.screenHeight <= 0) return;
-  if (!ensureTarget(list.screenWidth, list.screenHeight)) return;
-  SDL_SetRenderTarget(window_->renderer(), target_);
+  SDL_Renderer* r = window_->renderer();
+  const Letterbox box = window_->letterbox();
+  SDL_SetRenderTarget(r, nullptr);
+  const SDL_Rect viewport{box.viewport.x, box.viewport.y, list.screenWidth, list.screenHeight};
+  SDL_RenderSetViewport(r, &viewport);
   drawer_.draw(list);
-  SDL_SetRenderTarget(window_->renderer(), nullptr);
+  SDL_RenderSetViewport(r, nullptr);
+  // The frame's clear covers the whole output; the bars go back to black.
+  fillBars(box);
+  last_ = list;
+  viewport_ = {viewport.x, viewport.y, viewport.w, viewport.h};
   drawn_ = true;
+  presented_ = false;
 }
 
 std::optional<DecodedImage> WindowVideo::readPixels() {
-  if (!drawn_ || !target_) return std::nullopt;
+  if (!drawn_) return std::nullopt;
   DecodedImage out;
-  out.width = targetW_;
-  out.height = targetH_;
-  out.rgba.resize(static_cast<size_t>(targetW_) * targetH_ * 4);
+  out.width = viewport_.w;
+  out.height = viewport_.h;
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
   SDL_Renderer* r = window_->renderer();
-  SDL_SetRenderTarget(r, target_);
-  // The buffer is sized from the target, which is what the read covers.
-  int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), targetW_ * 4);
-  SDL_SetRenderTarget(r, nullptr);
+  int rc = -1;
+  if (!presented_) {
+    // Still in the back buffer.
+    const SDL_Rect rect{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+    rc = SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);
+  } else if (ensureTarget(viewport_.w, viewport_.h)) {
+    // A presented back buffer holds nothing certain: the frame is drawn again, off the window.
+    SDL_SetRenderTarget(r, target_);
+    drawer_.draw(last_);
+    rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);
+    SDL_SetRenderTarget(r, nullptr);
+  }
   if (rc != 0) return std::nullopt;
   return out;
 }
 
 void WindowVideo::present() {
   SDL_Renderer* r = window_->renderer();
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  if (target_ && drawn_) {
-    Letterbox box = window_->letterbox();
-    SDL_Rect dst{box.viewport.x, box.viewport.y, box.viewport.w, box.viewport.h};
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r, target_, nullptr, &dst);
+  if (!drawn_ || presented_) {
+    // Nothing new drawn: the window shows black rather than whatever the buffer holds.
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    if (drawn_) {
+      const SDL_Rect viewport{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+      SDL_RenderSetViewport(r, &viewport);
+      drawer_.draw(last_);
+      SDL_RenderSetViewport(r, nullptr);
+      fillBars(window_->letterbox());
+    }
   }
   SDL_RenderPresent(r);
+  presented_ = true;
 }
 
 std::optional<SdlWindowDevices> openSdlWindow(const WindowOptions& options, Log& log,

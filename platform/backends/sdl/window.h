@@ -1,6 +1,7 @@
 // The game window and its renderer, shared by the window's video, input and clock. Frames are
-// drawn into a texture of the screen's size, which is then copied into the letterboxed viewport:
-// the last frame stays readable after it has been presented.
+// drawn straight into the letterboxed viewport of the window, with black bars beside it. A frame
+// read after it has been presented (the last frame's screenshot) is drawn again into a texture of
+// the screen's size and read from there.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "platform/backends/sdl/letterbox.h"
 #include "platform/backends/sdl/sdl_subsystem.h"
 #include "platform/devices.h"
+#include "platform/draw/draw_list.h"
 
 namespace rr {
 
@@ -57,12 +59,17 @@ class WindowVideo : public VideoDevice {
 
  private:
   bool ensureTarget(int width, int height);
+  // Fills the output outside the viewport black.
+  void fillBars(const Letterbox& box);
 
   std::shared_ptr<SdlWindow> window_;
   FrameDrawer drawer_;
-  SDL_Texture* target_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // made only to read a presented frame back
   int targetW_ = 0, targetH_ = 0;
+  DrawList last_;                  // the frame drawn last
+  RectI viewport_;                 // where it was drawn
   bool drawn_ = false;
+  bool presented_ = false;
 };
 
 }  // namespace rr
