@@ -131,7 +131,7 @@ void BM_CarefulPlayerOnBusyField(benchmark::State& state) {
     field.topUp();
     field.game->frame();
     state.ResumeTiming();
-    FieldView view = reader.read(field.game->world());
+    const FieldView& view = reader.read(field.game->world());
     sum = sum + planner.plan(view);
     state.counters["hazards"] = static_cast<double>(view.hazards.size());
   }
