@@ -143,35 +143,37 @@ Vec2 CarefulPlanner::plan(const FieldView& view) {
 
   // How near each drag brings the cockroach to the goal: after one frame, and after a few. That
   // is a drag's whole cost when nothing is in its way, and danger only adds to it.
-  std::array<float, kDrags> nearness;
-  std::array<int, kDrags> order;
+  std::array<float, kDrags> nearness, toAhead, toNext;
   for (size_t i = 0; i < kDrags; ++i) {
     Vec2 next = clampTo(view.roach + drags[i], view.lo, view.hi);
     Vec2 ahead =
         clampTo(view.roach + drags[i] * static_cast<float>(kGoalLookAhead), view.lo, view.hi);
-    nearness[i] = length(goal - ahead) + length(goal - next);
-    order[i] = static_cast<int>(i);
+    toAhead[i] = length(goal - ahead);
+    toNext[i] = length(goal - next);
+    nearness[i] = toAhead[i] + toNext[i];
   }
-  // The drags are weighed from the nearest on, so that once one is safe the rest cannot beat it.
-  // The choice is the cheapest drag, the first in the list among equals.
-  for (size_t i = 1; i < kDrags; ++i)  // an insertion sort: stable, and nothing to allocate
-    for (size_t j = i; j > 0 && nearness[static_cast<size_t>(order[j])] <
-                                    nearness[static_cast<size_t>(order[j - 1])];
-         --j)
-      std::swap(order[j], order[j - 1]);
+  // The choice is the cheapest drag, the first in the list among equals. The drags are weighed
+  // from the nearest on, so that once one is cheaper than the nearness of the rest, they cannot
+  // beat it and are left unweighed.
+  std::array<bool, kDrags> weighed{};
+  auto nextToWeigh = [&] {
+    int pick = -1;
+    for (size_t i = 0; i < kDrags; ++i)
+      if (!weighed[i] && (pick < 0 || nearness[i] < nearness[static_cast<size_t>(pick)]))
+        pick = static_cast<int>(i);
+    return pick;
+  };
   int best = -1;
   float bestCost = std::numeric_limits<float>::infinity();
   auto beaten = [&](float cost, int i) {  // a drag of at least `cost` cannot win
     return cost > bestCost || (cost == bestCost && i > best);
   };
-  for (int i : order) {
+  for (int i = nextToWeigh(); i >= 0; i = nextToWeigh()) {
     const size_t at = static_cast<size_t>(i);
+    weighed[at] = true;
     if (beaten(nearness[at], i)) break;  // so are the ones after it
     Vec2 v = drags[at];
-    Vec2 next = clampTo(view.roach + v, view.lo, view.hi);
-    Vec2 ahead = clampTo(view.roach + v * static_cast<float>(kGoalLookAhead), view.lo, view.hi);
-    const float toAhead = length(goal - ahead), toNext = length(goal - next);
-    auto costOf = [&](float danger) { return danger * kDangerWeight + toAhead + toNext; };
+    auto costOf = [&](float danger) { return danger * kDangerWeight + toAhead[at] + toNext[at]; };
     float danger = 0;
     bool out = false;
     const Way way = wayOf(view, v, kHorizon);

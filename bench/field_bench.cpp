@@ -126,6 +126,7 @@ void BM_CarefulPlayerOnBusyField(benchmark::State& state) {
   FieldReader reader;
   CarefulPlanner planner(3);
   Vec2 sum;
+  size_t hazards = 0;
   for (auto _ : state) {
     state.PauseTiming();
     field.topUp();
@@ -133,9 +134,10 @@ void BM_CarefulPlayerOnBusyField(benchmark::State& state) {
     state.ResumeTiming();
     const FieldView& view = reader.read(field.game->world());
     sum = sum + planner.plan(view);
-    state.counters["hazards"] = static_cast<double>(view.hazards.size());
+    hazards = view.hazards.size();
   }
   benchmark::DoNotOptimize(sum);
+  state.counters["hazards"] = static_cast<double>(hazards);
 }
 BENCHMARK(BM_CarefulPlayerOnBusyField);
 
