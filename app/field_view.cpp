@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "game/entities/bullet_script.h"
 #include "game/flow/main_game_script.h"
@@ -19,12 +20,14 @@ enum class Kind { Other, Heal, Hazard, Bullet };
 // What a tag makes an object to the player: a healing item, an enemy shot, another hazard
 // (obstacles, enemies, enemy blocks) or nothing to heed.
 Kind kindOf(const std::string& tag) {
+  // By length and first letter before the whole word: most objects are none of these.
+  auto is = [&](std::string_view word) { return tag[0] == word[0] && tag == word; };
   switch (tag.size()) {
-    case 4: return tag == "Item" ? Kind::Heal : Kind::Other;
-    case 5: return tag == "Enemy" ? Kind::Hazard : Kind::Other;
-    case 8: return tag == "Obstacle" ? Kind::Hazard : Kind::Other;
-    case 11: return tag == "Enemy_Block" ? Kind::Hazard : Kind::Other;
-    case 12: return tag == "Bullet_Enemy" ? Kind::Bullet : Kind::Other;
+    case 4: return is("Item") ? Kind::Heal : Kind::Other;
+    case 5: return is("Enemy") ? Kind::Hazard : Kind::Other;
+    case 8: return is("Obstacle") ? Kind::Hazard : Kind::Other;
+    case 11: return is("Enemy_Block") ? Kind::Hazard : Kind::Other;
+    case 12: return is("Bullet_Enemy") ? Kind::Bullet : Kind::Other;
     default: return Kind::Other;
   }
 }
@@ -87,10 +90,11 @@ const FieldView& FieldReader::read(const World& world) {
   for (const auto& owned : world.objects()) {
     const SceneObject* o = owned.get();
     const Kind kind = kindOf(o->tag());
-    if (kind == Kind::Other || o->destroyPending() || !o->activeInHierarchy()) continue;
+    if (kind == Kind::Other || o->destroyPending()) continue;
     const bool heal = kind == Kind::Heal;
     const BoxCollider* box = o->getComponent<BoxCollider>();
     if (!box || !box->enabled()) continue;  // dying, or spent on the cockroach
+    if (!o->activeInHierarchy()) continue;
     RectF r = box->worldBounds();
     if (heal) {
       view.heals.push_back(centreOf(r));
