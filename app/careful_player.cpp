@@ -311,6 +311,7 @@ Vec2 CarefulPlanner::sweepGoal(const FieldView& view) {
     auto weighRow = [&](int cy) {
       const float gy = goalY(cy);
       const float dy = std::fabs(gy - view.roach.y);
+      // A hair under the row's distance, so that rounding in a cell's own cannot undercut it.
       const float atLeast = (dy < 1e-3f ? 0.0f : dy * 0.9999f) + lean * gy;
       const int first = cy * cellsX_;
       if (atLeast > bestCost || (atLeast == bestCost && first > target_)) return;
