@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <utility>
 
@@ -123,7 +122,7 @@ Vec2 CarefulPlanner::plan(const FieldView& view) {
   Vec2 goal = goalFor(view);
 
   // Only what can reach the cockroach within the horizon, whichever way it goes.
-  std::vector<const FieldBox*> near;
+  near_.clear();
   for (const FieldBox& h : view.hazards) {
     float reach = static_cast<float>(kHorizon);
     Vec2 gap = h.centre - view.roach;
@@ -131,39 +130,73 @@ Vec2 CarefulPlanner::plan(const FieldView& view) {
                margin(kHorizon);
     float ry = (std::fabs(h.velocity.y) + step.y) * reach + h.half.y + view.roachHalf.y +
                margin(kHorizon);
-    if (std::fabs(gap.x) < rx && std::fabs(gap.y) < ry) near.push_back(&h);
+    if (std::fabs(gap.x) < rx && std::fabs(gap.y) < ry) near_.push_back(&h);
   }
 
   // Steady drags every way at full, half and no speed, and the one step that lands on the goal.
-  std::vector<Vec2> drags;
-  drags.reserve(kFractions.size() * kFractions.size() + 1);
+  std::array<Vec2, kDrags> drags;
+  size_t n = 0;
   for (float fy : kFractions)
-    for (float fx : kFractions) drags.push_back({fx * step.x, fy * step.y});
+    for (float fx : kFractions) drags[n++] = {fx * step.x, fy * step.y};
   Vec2 toGoal = goal - view.roach;
-  drags.push_back({std::clamp(toGoal.x, -step.x, step.x), std::clamp(toGoal.y, -step.y, step.y)});
+  drags[n] = {std::clamp(toGoal.x, -step.x, step.x), std::clamp(toGoal.y, -step.y, step.y)};
 
-  Vec2 best{};
+  // How near each drag brings the cockroach to the goal: after one frame, and after a few. That
+  // is a drag's whole cost when nothing is in its way, and danger only adds to it.
+  std::array<float, kDrags> nearness, toAhead, toNext;
+  for (size_t i = 0; i < kDrags; ++i) {
+    Vec2 next = clampTo(view.roach + drags[i], view.lo, view.hi);
+    Vec2 ahead =
+        clampTo(view.roach + drags[i] * static_cast<float>(kGoalLookAhead), view.lo, view.hi);
+    toAhead[i] = length(goal - ahead);
+    toNext[i] = length(goal - next);
+    nearness[i] = toAhead[i] + toNext[i];
+  }
+  // The choice is the cheapest drag, the first in the list among equals. The drags are weighed
+  // from the nearest on, so that once one is cheaper than the nearness of the rest, they cannot
+  // beat it and are left unweighed.
+  std::array<bool, kDrags> weighed{};
+  auto nextToWeigh = [&] {
+    int pick = -1;
+    for (size_t i = 0; i < kDrags; ++i)
+      if (!weighed[i] && (pick < 0 || nearness[i] < nearness[static_cast<size_t>(pick)]))
+        pick = static_cast<int>(i);
+    return pick;
+  };
+  int best = -1;
   float bestCost = std::numeric_limits<float>::infinity();
-  for (Vec2 v : drags) {
+  auto beaten = [&](float cost, int i) {  // a drag of at least `cost` cannot win
+    return cost > bestCost || (cost == bestCost && i > best);
+  };
+  for (int i = nextToWeigh(); i >= 0; i = nextToWeigh()) {
+    const size_t at = static_cast<size_t>(i);
+    weighed[at] = true;
+    if (beaten(nearness[at], i)) break;  // so are the ones after it
+    Vec2 v = drags[at];
+    auto costOf = [&](float danger) { return danger * kDangerWeight + toAhead[at] + toNext[at]; };
     float danger = 0;
+    bool out = false;
     const Way way = wayOf(view, v, kHorizon);
-    for (const FieldBox* h : near) {
+    for (const FieldBox* h : near_) {
       if (int t = firstContact(view, way, *h)) {
         float soon = static_cast<float>(kHorizon + 1 - t);
         danger += soon * soon;
+        if (beaten(costOf(danger), i)) {
+          out = true;
+          break;
+        }
       }
     }
-    // How near the drag brings the cockroach to the goal: after one frame, and after a few.
-    Vec2 next = clampTo(view.roach + v, view.lo, view.hi);
-    Vec2 ahead = clampTo(view.roach + v * static_cast<float>(kGoalLookAhead), view.lo, view.hi);
-    float cost = danger * kDangerWeight + length(goal - ahead) + length(goal - next);
-    if (cost < bestCost) {
+    if (out) continue;
+    float cost = costOf(danger);
+    if (cost < bestCost || (cost == bestCost && i < best)) {
       bestCost = cost;
-      best = v;
+      best = i;
     }
   }
   // The step actually taken, so that the finger and the cockroach stay in step at the bounds.
-  return clampTo(view.roach + best, view.lo, view.hi) - view.roach;
+  Vec2 chosen = best >= 0 ? drags[static_cast<size_t>(best)] : Vec2{};
+  return clampTo(view.roach + chosen, view.lo, view.hi) - view.roach;
 }
 
 Vec2 CarefulPlanner::goalFor(const FieldView& view) {
@@ -176,24 +209,51 @@ Vec2 CarefulPlanner::goalFor(const FieldView& view) {
   return sweepGoal(view);
 }
 
+void CarefulPlanner::noteMaskChanges(const MaskView& mask) {
+  if (mask.owner != maskOwner_ || mask.uncovered < maskUncovered_) {
+    maskBuiltState_ = ++maskState_;  // another mask, or this one built again
+  } else if (mask.uncovered != maskUncovered_) {
+    ++maskState_;
+  }
+  maskOwner_ = mask.owner;
+  maskUncovered_ = mask.uncovered;
+}
+
 void CarefulPlanner::countCovered(const MaskView& mask) {
-  cellsX_ = mask.width / kCellPixels;
-  cellsY_ = mask.height / kCellPixels;
-  cellCovered_.assign(static_cast<size_t>(cellsX_ * cellsY_), 0);
-  for (int c = 0; c < cellsX_ * cellsY_; ++c) cellCovered_[static_cast<size_t>(c)] = coveredIn(mask, c);
+  const int cellsX = mask.width / kCellPixels, cellsY = mask.height / kCellPixels;
+  const auto cells = static_cast<size_t>(cellsX * cellsY);
+  if (cellsX != cellsX_ || cellsY != cellsY_ || cellCovered_.size() != cells) {
+    cellsX_ = cellsX;
+    cellsY_ = cellsY;
+    cellCovered_.assign(cells, 0);
+    countedAt_.assign(cells, -1);
+  }
+  for (size_t c = 0; c < cells; ++c) {
+    if (countedAt_[c] == maskState_) continue;  // counted as it is
+    // Uncovered pixels stay uncovered: a cell counted empty on this mask stays empty.
+    if (cellCovered_[c] == 0 && countedAt_[c] >= maskBuiltState_) {
+      countedAt_[c] = maskState_;
+      continue;
+    }
+    cellCovered_[c] = coveredIn(mask, static_cast<int>(c));
+    countedAt_[c] = maskState_;
+  }
 }
 
 int CarefulPlanner::coveredIn(const MaskView& mask, int cell) const {
-  int cx = cell % cellsX_, cy = cell / cellsX_;
-  int n = 0;
-  for (int y = cy * kCellPixels; y < (cy + 1) * kCellPixels; ++y)
-    for (int x = cx * kCellPixels; x < (cx + 1) * kCellPixels; ++x) n += mask.covered(x, y) ? 1 : 0;
-  return n;
+  return mask.coveredIn<kCellPixels>((cell % cellsX_) * kCellPixels,
+                                     (cell / cellsX_) * kCellPixels, kCellPixels);
+}
+
+int CarefulPlanner::liveCovered(const MaskView& mask, int cell) const {
+  const auto c = static_cast<size_t>(cell);
+  return countedAt_[c] == maskState_ ? cellCovered_[c] : coveredIn(mask, cell);
 }
 
 Vec2 CarefulPlanner::sweepGoal(const FieldView& view) {
   const MaskView& mask = view.mask;
   if (!mask.pixels || mask.width < kCellPixels || mask.height < kCellPixels) return view.roach;
+  noteMaskChanges(mask);
   if (cellCovered_.empty() || ++framesSinceCount_ >= kRecountFrames ||
       cellsX_ != mask.width / kCellPixels) {
     countCovered(mask);
@@ -213,42 +273,71 @@ Vec2 CarefulPlanner::sweepGoal(const FieldView& view) {
     for (int cy = y0; cy <= y1; ++cy)
       for (int cx = x0; cx <= x1; ++cx) {
         int c = cy * cellsX_ + cx;
-        if (cellCovered_[static_cast<size_t>(c)] > 0) cellCovered_[static_cast<size_t>(c)] = coveredIn(mask, c);
+        const auto at = static_cast<size_t>(c);
+        if (cellCovered_[at] > 0 && countedAt_[at] != maskState_) {
+          cellCovered_[at] = coveredIn(mask, c);
+          countedAt_[at] = maskState_;
+        }
       }
   }
   // Where the cockroach uncovers a cell: the brush centred on the cell's centre.
-  auto goalOf = [&](int cell) {
-    Vec2 centre{mask.origin.x + (static_cast<float>(cell % cellsX_) + 0.5f) * cellUnits,
-                mask.origin.y + (static_cast<float>(cell / cellsX_) + 0.5f) * cellUnits};
-    return clampTo(centre - Vec2{kStampHalf, kStampHalf}, view.lo, view.hi);
+  auto goalX = [&](int cx) {
+    return std::clamp(mask.origin.x + (static_cast<float>(cx) + 0.5f) * cellUnits - kStampHalf,
+                      view.lo.x, view.hi.x);
   };
+  auto goalY = [&](int cy) {
+    return std::clamp(mask.origin.y + (static_cast<float>(cy) + 0.5f) * cellUnits - kStampHalf,
+                      view.lo.y, view.hi.y);
+  };
+  auto goalOf = [&](int cell) { return Vec2{goalX(cell % cellsX_), goalY(cell / cellsX_)}; };
 
   if (target_ >= 0) {
     bool arrived = length(goalOf(target_) - view.roach) < kArrived;
-    if (arrived || ++framesOnTarget_ > kGiveUpFrames || coveredIn(mask, target_) == 0) {
+    if (arrived || ++framesOnTarget_ > kGiveUpFrames || liveCovered(mask, target_) == 0) {
       cellCovered_[static_cast<size_t>(target_)] = 0;
+      countedAt_[static_cast<size_t>(target_)] = -1;
       target_ = -1;
     }
   }
   // The nearest cell that is still covered, the fuller ones first among near ones; counts may be
-  // stale, so the one chosen is counted again before it is taken.
+  // stale, so the one chosen is counted again before it is taken. Among equal costs the first
+  // cell wins.
+  const float lean = preferUp_ ? -0.01f : 0.01f;
   while (target_ < 0) {
+    // Rows are taken from the cockroach's outwards, and a row is passed over when even a cell of
+    // it straight above or below the cockroach, full, could not beat the best so far: a cell's
+    // distance is at least its row's, and fullness only adds.
     float bestCost = std::numeric_limits<float>::infinity();
-    for (int c = 0; c < cellsX_ * cellsY_; ++c) {
-      int covered = cellCovered_[static_cast<size_t>(c)];
-      if (covered == 0) continue;
-      Vec2 g = goalOf(c);
-      float fullness = static_cast<float>(covered) / (kCellPixels * kCellPixels);
-      float cost = length(g - view.roach) + 40.0f * (1.0f - fullness) +
-                   (preferUp_ ? -0.01f : 0.01f) * g.y;
-      if (cost < bestCost) {
-        bestCost = cost;
-        target_ = c;
+    auto weighRow = [&](int cy) {
+      const float gy = goalY(cy);
+      const float dy = std::fabs(gy - view.roach.y);
+      // A hair under the row's distance, so that rounding in a cell's own cannot undercut it.
+      const float atLeast = (dy < 1e-3f ? 0.0f : dy * 0.9999f) + lean * gy;
+      const int first = cy * cellsX_;
+      if (atLeast > bestCost || (atLeast == bestCost && first > target_)) return;
+      for (int cx = 0; cx < cellsX_; ++cx) {
+        int covered = cellCovered_[static_cast<size_t>(first + cx)];
+        if (covered == 0) continue;
+        Vec2 g{goalX(cx), gy};
+        float fullness = static_cast<float>(covered) / (kCellPixels * kCellPixels);
+        float cost = length(g - view.roach) + 40.0f * (1.0f - fullness) + lean * g.y;
+        if (cost < bestCost || (cost == bestCost && first + cx < target_)) {
+          bestCost = cost;
+          target_ = first + cx;
+        }
       }
+    };
+    int home = std::clamp(
+        static_cast<int>((view.roach.y + kStampHalf - mask.origin.y) / cellUnits), 0, cellsY_ - 1);
+    weighRow(home);
+    for (int d = 1; home - d >= 0 || home + d < cellsY_; ++d) {
+      if (home - d >= 0) weighRow(home - d);
+      if (home + d < cellsY_) weighRow(home + d);
     }
     if (target_ < 0) return view.roach;  // all uncovered
-    int live = coveredIn(mask, target_);
+    int live = liveCovered(mask, target_);
     cellCovered_[static_cast<size_t>(target_)] = live;
+    countedAt_[static_cast<size_t>(target_)] = maskState_;
     if (live == 0) target_ = -1;
     framesOnTarget_ = 0;
   }
@@ -279,8 +368,8 @@ class CarefulInput : public InputSource {
       held_ = false;
       return;
     }
-    FieldView view = reader_.read(*world);
-    if (!view.inPlay) seen_.clear();
+    const FieldView& view = reader_.read(*world);
+    if (!view.inPlay) seenCount_ = 0;
     if (!view.inPlay || view.touchArea.w <= 2 * kEdgeMargin || view.touchArea.h <= 2 * kEdgeMargin) {
       held_ = false;
       return;
@@ -315,19 +404,26 @@ class CarefulInput : public InputSource {
   }
 
   // What a person has taken in: the field as it was a reaction time ago, each thing carried on
-  // along its heading since. A shot fired in the last moment is not seen yet.
-  FieldView asSeen(const FieldView& now) {
-    seen_.push_back(now.hazards);
-    if (seen_.size() > kReactionFrames + 1) seen_.pop_front();
-    FieldView view = now;
-    view.hazards = seen_.front();
-    auto late = static_cast<float>(seen_.size() - 1);
-    for (FieldBox& h : view.hazards) h.centre = h.centre + h.velocity * late;
-    return view;
+  // along its heading since. A shot fired in the last moment is not seen yet. The hazards of the
+  // last frames are kept in a ring that keeps its room.
+  const FieldView& asSeen(const FieldView& now) {
+    if (seenCount_ == seen_.size()) {
+      seenFirst_ = (seenFirst_ + 1) % seen_.size();
+      --seenCount_;
+    }
+    seen_[(seenFirst_ + seenCount_) % seen_.size()] = now.hazards;
+    ++seenCount_;
+    seenView_ = now;
+    seenView_.hazards = seen_[seenFirst_];
+    auto late = static_cast<float>(seenCount_ - 1);
+    for (FieldBox& h : seenView_.hazards) h.centre = h.centre + h.velocity * late;
+    return seenView_;
   }
 
   std::unique_ptr<InputSource> inner_;
-  std::deque<std::vector<FieldBox>> seen_;
+  std::array<std::vector<FieldBox>, kReactionFrames + 1> seen_;
+  size_t seenFirst_ = 0, seenCount_ = 0;
+  FieldView seenView_;
   CarefulPlanner planner_;
   FieldReader reader_;
   WorldLookup world_;

@@ -1,7 +1,7 @@
 #include "app/field_view.h"
 
 #include <algorithm>
-#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "game/entities/bullet_script.h"
@@ -15,14 +15,42 @@ namespace rr {
 
 namespace {
 
-constexpr std::string_view kHazardTags[] = {"Obstacle", "Enemy", "Enemy_Block", "Bullet_Enemy"};
+enum class Kind { Other, Heal, Hazard, Bullet };
+
+// What a tag makes an object to the player: a healing item, an enemy shot, another hazard
+// (obstacles, enemies, enemy blocks) or nothing to heed.
+Kind kindOf(const std::string& tag) {
+  // By length and first letter before the whole word: most objects are none of these.
+  auto is = [&](std::string_view word) { return tag[0] == word[0] && tag == word; };
+  switch (tag.size()) {
+    case 4: return is("Item") ? Kind::Heal : Kind::Other;
+    case 5: return is("Enemy") ? Kind::Hazard : Kind::Other;
+    case 8: return is("Obstacle") ? Kind::Hazard : Kind::Other;
+    case 11: return is("Enemy_Block") ? Kind::Hazard : Kind::Other;
+    case 12: return is("Bullet_Enemy") ? Kind::Bullet : Kind::Other;
+    default: return Kind::Other;
+  }
+}
 
 Vec2 centreOf(const RectF& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
 }  // namespace
 
-FieldView FieldReader::read(const World& world) {
-  FieldView view;
+const Vec2* FieldReader::lastCentreOf(uint64_t id) const {
+  auto it = std::lower_bound(lastCentres_.begin(), lastCentres_.end(), id,
+                             [](const auto& entry, uint64_t key) { return entry.first < key; });
+  return it != lastCentres_.end() && it->first == id ? &it->second : nullptr;
+}
+
+const FieldView& FieldReader::read(const World& world) {
+  FieldView& view = view_;
+  view.inPlay = false;
+  view.roach = view.roachHalf = view.lo = view.hi = view.maxStep = {};
+  view.hp = view.maxHp = 0;
+  view.hazards.clear();
+  view.heals.clear();
+  view.mask = {};
+  view.touchArea = {};
   seen_.clear();
   // The cockroach stays the same object for a whole scene; look it up only when it changes.
   const SceneObject* kept = world.byId(roachId_);
@@ -47,6 +75,8 @@ FieldView FieldReader::read(const World& world) {
     view.mask.pixels = &roach->COLOR_BG_PIXELs;
     view.mask.width = roach->BG_PIXELS_W;
     view.mask.height = roach->BG_PIXELS_H;
+    view.mask.owner = roachId_;
+    view.mask.uncovered = roach->intTarget;
     // The touch area lies centred on the field, one canvas unit to a field unit.
     view.mask.unitsPerPixel =
         static_cast<float>(roach->BG_SPRITE_W) / static_cast<float>(roach->BG_PIXELS_W);
@@ -59,30 +89,34 @@ FieldView FieldReader::read(const World& world) {
   // One pass over the objects, in creation order.
   for (const auto& owned : world.objects()) {
     const SceneObject* o = owned.get();
-    const std::string& tag = o->tag();
-    if (tag.empty() || o->destroyPending() || !o->activeInHierarchy()) continue;
-    bool heal = tag == "Item";
-    if (!heal && std::find(std::begin(kHazardTags), std::end(kHazardTags), std::string_view(tag)) ==
-                     std::end(kHazardTags))
-      continue;
+    const Kind kind = kindOf(o->tag());
+    if (kind == Kind::Other || o->destroyPending()) continue;
+    const bool heal = kind == Kind::Heal;
     const BoxCollider* box = o->getComponent<BoxCollider>();
     if (!box || !box->enabled()) continue;  // dying, or spent on the cockroach
+    if (!o->activeInHierarchy()) continue;
     RectF r = box->worldBounds();
     if (heal) {
       view.heals.push_back(centreOf(r));
       continue;
     }
     FieldBox h{centreOf(r), {r.w * 0.5f, r.h * 0.5f}, {}};
-    if (tag == "Bullet_Enemy") {
+    if (kind == Kind::Bullet) {
       // A bullet's heading is known from its first frame: its displacement.
       if (const BulletScript* bullet = o->getComponent<BulletScript>(); bullet && bullet->boolIsActive)
         h.velocity = {-bullet->SPEED_X, -bullet->SPEED_Y};
-    } else if (auto it = lastCentres_.find(o->id()); it != lastCentres_.end()) {
-      h.velocity = h.centre - it->second;
+    } else if (const Vec2* last = lastCentreOf(o->id())) {
+      h.velocity = h.centre - *last;
     }
-    seen_[o->id()] = h.centre;
+    seen_.emplace_back(o->id(), h.centre);
     view.hazards.push_back(h);
   }
+  // Objects come in creation order, which is the order of their ids; sorted all the same, so that
+  // the look-up stays right whatever the order.
+  if (!std::is_sorted(seen_.begin(), seen_.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; }))
+    std::sort(seen_.begin(), seen_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
   lastCentres_.swap(seen_);
   return view;
 }

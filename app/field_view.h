@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -27,10 +27,23 @@ struct MaskView {
   int height = 0;
   float unitsPerPixel = 1;
   Vec2 origin;  // field position of the mask's lower-left corner
-  bool covered(int x, int y) const {
-    return (*pixels)[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                     static_cast<size_t>(x)]
-               .a < 0.5f;
+  // Which mask this is (its cockroach's object id), and how many of its pixels have been
+  // uncovered so far: every pixel the brush uncovers adds one, so while both stay the same no
+  // pixel has changed.
+  uint64_t owner = 0;
+  int64_t uncovered = 0;
+  // Covered pixels of the block of W by `h` pixels from (x, y), a row at a time.
+  template <int W>
+  int coveredIn(int x, int y, int h) const {
+    int n = 0;
+    for (int r = y; r < y + h; ++r) {
+      const Color* p = row(r) + x;
+      for (int i = 0; i < W; ++i) n += static_cast<int>(p[i].a < 0.5f);
+    }
+    return n;
+  }
+  const Color* row(int y) const {
+    return pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(width);
   }
 };
 
@@ -50,12 +63,17 @@ struct FieldView {
 class FieldReader {
  public:
   // The field as it is now; headings come from the positions seen at the last read (a bullet's
-  // own displacement from the first frame on).
-  FieldView read(const World& world);
+  // own displacement from the first frame on). The view is the reader's own and stays valid
+  // until the next read: its lists keep their room from frame to frame.
+  const FieldView& read(const World& world);
 
  private:
-  std::unordered_map<uint64_t, Vec2> lastCentres_;
-  std::unordered_map<uint64_t, Vec2> seen_;
+  const Vec2* lastCentreOf(uint64_t id) const;
+
+  FieldView view_;
+  // Hazards' centres by object id, sorted by id: the last read's and this one's.
+  std::vector<std::pair<uint64_t, Vec2>> lastCentres_;
+  std::vector<std::pair<uint64_t, Vec2>> seen_;
   uint64_t roachId_ = 0;
 };
 

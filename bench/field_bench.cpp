@@ -126,16 +126,18 @@ void BM_CarefulPlayerOnBusyField(benchmark::State& state) {
   FieldReader reader;
   CarefulPlanner planner(3);
   Vec2 sum;
+  size_t hazards = 0;
   for (auto _ : state) {
     state.PauseTiming();
     field.topUp();
     field.game->frame();
     state.ResumeTiming();
-    FieldView view = reader.read(field.game->world());
+    const FieldView& view = reader.read(field.game->world());
     sum = sum + planner.plan(view);
-    state.counters["hazards"] = static_cast<double>(view.hazards.size());
+    hazards = view.hazards.size();
   }
   benchmark::DoNotOptimize(sum);
+  state.counters["hazards"] = static_cast<double>(hazards);
 }
 BENCHMARK(BM_CarefulPlayerOnBusyField);
 

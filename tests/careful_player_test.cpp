@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/careful_player.h"
 #include "app/options.h"
 #include "game/entities/bullet_script.h"
 #include "game/player/cockroach_script.h"
@@ -127,6 +128,50 @@ TEST(CarefulPlayer, PlaysAStageTheSameWayForTheSameSeed) {
   };
   EXPECT_EQ(play(4), play(4));
   EXPECT_GT(std::get<2>(play(4)), 0) << "the careful player uncovers the picture";
+}
+
+// A field of the planner's own: the cockroach, hurt, in the middle and a healing item to its
+// right, so that the goal is plain and only hazards turn it aside.
+FieldView openField() {
+  FieldView v;
+  v.inPlay = true;
+  v.roachHalf = {20, 20};
+  v.lo = {-400, -600};
+  v.hi = {400, 600};
+  v.maxStep = {12, 12};
+  v.hp = 2;
+  v.maxHp = 3;
+  v.heals.push_back({300, 0});
+  return v;
+}
+
+struct BystanderCase {
+  const char* name;
+  std::vector<FieldBox> bystanders;  // hazards that cannot meet the cockroach in time
+};
+
+TEST(CarefulPlanner, WhatCannotReachTheCockroachInTimeLeavesItsDragAsItIs) {
+  // Nothing in the way: straight for the item. A shot on that way: aside. Then more hazards that
+  // cannot meet it within the look-ahead, whichever way it goes, change nothing.
+  FieldView view = openField();
+  EXPECT_EQ(CarefulPlanner(1).plan(view), (Vec2{12, 0}));
+  view.hazards = {FieldBox{{200, 0}, {16, 16}, {-8, 0}}};
+  const Vec2 aside = CarefulPlanner(1).plan(view);
+  ASSERT_NE(aside.y, 0) << "the shot is not dodged";
+  const BystanderCase cases[] = {
+      {"FarAndLeaving", {{{-380, 560}, {24, 24}, {-6, 6}}, {{380, -560}, {24, 24}, {6, -6}}}},
+      {"OutOfReachAcross", {{{-2000, 0}, {30, 30}, {10, 0}}, {{0, 3000}, {30, 30}, {0, -12}}}},
+      {"ALaneAlongTheBottomEdge",
+       {{{-300, -596}, {8, 8}, {5, 0}}, {{-100, -596}, {8, 8}, {5, 0}},
+        {{100, -596}, {8, 8}, {-5, 0}}, {{300, -596}, {8, 8}, {-5, 0}}}},
+  };
+  for (const BystanderCase& c : cases) {
+    FieldView crowded = view;
+    crowded.hazards.insert(crowded.hazards.end(), c.bystanders.begin(), c.bystanders.end());
+    EXPECT_EQ(CarefulPlanner(1).plan(crowded), aside) << c.name;
+    crowded.hazards.erase(crowded.hazards.begin());  // and without the shot, straight again
+    EXPECT_EQ(CarefulPlanner(1).plan(crowded), (Vec2{12, 0})) << c.name;
+  }
 }
 
 struct AutoplayCase {
