@@ -193,7 +193,7 @@ void Physics::findOverlaps() {
         const size_t q = band[j];
         const Span& b = sorted_[q];
         if (b.bottom < a.top && a.bottom < b.top && std::max(firstBand_[p], firstBand_[q]) == k)
-          overlaps_.emplace_back(std::min(byX_[p], byX_[q]), std::max(byX_[p], byX_[q]));
+          overlaps_.push_back(pairKey(byX_[p], byX_[q]));
       }
     }
   }
@@ -211,7 +211,8 @@ void Physics::step(World& world) {
   // deactivate objects or add ignores; each pair is checked again just before it is delivered.
   // The entries stay valid: objects and components go only at the end of the frame.
   stillTouching_.clear();
-  for (auto [i, j] : overlaps_) {
+  for (uint64_t pair : overlaps_) {
+    const auto i = static_cast<size_t>(pair >> 32), j = static_cast<size_t>(pair & 0xffffffffu);
     Entry& a = entries_[i];
     Entry& b = entries_[j];
     Pair k = key(a.collider->uid(), b.collider->uid());

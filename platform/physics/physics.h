@@ -8,6 +8,7 @@
 // A's object's behaviours hear of B's collider first, then B's object's behaviours of A's.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -101,7 +102,13 @@ class Physics {
   std::vector<uint32_t> bandBoxes_, bandStart_, bandFill_;
   // The lowest and highest band of each box in sorted_.
   std::vector<uint32_t> firstBand_, lastBand_;
-  std::vector<std::pair<size_t, size_t>> overlaps_, stillTouching_;
+  // A pair of entries as one number that sorts in creation order: the earlier entry in the high
+  // half, the later one in the low half.
+  static uint64_t pairKey(size_t p, size_t q) {
+    return static_cast<uint64_t>(std::min(p, q)) << 32 | static_cast<uint64_t>(std::max(p, q));
+  }
+  std::vector<uint64_t> overlaps_;
+  std::vector<std::pair<size_t, size_t>> stillTouching_;
   PairSet nextTouching_;
 };
 
