@@ -69,6 +69,22 @@ TEST_F(Contacts, BeginOncePerOverlapAndAgainAfterSeparating) {
   EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));
 }
 
+// The pairs touching are kept from step to step: one pair ending in the step where another begins
+// leaves as many touching as before, and still both changes are kept.
+TEST_F(Contacts, OnePairEndingAsAnotherBeginsKeepsBoth) {
+  box("A", 0, 0);
+  BoxCollider& b = box("B", 0.5f, 0);
+  BoxCollider& c = box("C", 5, 0);
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));
+  b.object().setLocalPosition({-5, 0, 0});
+  c.object().setLocalPosition({0.5f, 0, 0});
+  EXPECT_EQ(frame(), (Log{"A:C", "C:A"}));
+  EXPECT_EQ(physics().touchingPairs(), 1u);
+  EXPECT_EQ(frame(), Log{});  // A and C still touch: nothing new
+  b.object().setLocalPosition({-0.5f, 0, 0});
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));  // B left A, so meeting it again begins afresh
+}
+
 struct Placement {
   const char* name;
   Vec2 at;  // of B; A is a unit box at the origin

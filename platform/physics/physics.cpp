@@ -211,6 +211,7 @@ void Physics::step(World& world) {
   // deactivate objects or add ignores; each pair is checked again just before it is delivered.
   // The entries stay valid: objects and components go only at the end of the frame.
   stillTouching_.clear();
+  bool delivered = false;
   for (uint64_t pair : overlaps_) {
     const auto i = static_cast<size_t>(pair >> 32), j = static_cast<size_t>(pair & 0xffffffffu);
     Entry& a = entries_[i];
@@ -221,9 +222,13 @@ void Physics::step(World& world) {
     if (!touching_.contains(k)) {
       deliver(*a.object, *b.collider);
       deliver(*b.object, *a.collider);
+      delivered = true;
     }
     stillTouching_.emplace_back(i, j);
   }
+  // Nothing began and as many pairs touch as at the last step, all of them among its pairs: the
+  // same pairs touch, and no handler ran that could have switched one off.
+  if (!delivered && stillTouching_.size() == touching_.size()) return;
 
   // A pair whose collider was switched off during delivery is forgotten, so that switching it on
   // again begins a fresh contact.
