@@ -175,5 +175,25 @@ void BM_BusyFieldTickSpread(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFieldTickSpread)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A fixed stretch of the busy field for instruction counters, which do not move with the
+// machine's load: the same 1,000 ticks every run. Count them with callgrind started with
+// collection off and switched on in the function that plays them:
+//   valgrind --tool=callgrind --collect-atstart=no
+//     --toggle-collect='rr::(anonymous namespace)::playBusyTicks*'
+//     build/bench/rr_bench --benchmark_filter=BM_BusyFieldFixedTicks
+[[gnu::noinline]] void playBusyTicks(BusyField& field, int ticks) {
+  for (int i = 0; i < ticks; ++i) {
+    field.topUp();
+    field.game->frame();
+  }
+}
+
+void BM_BusyFieldFixedTicks(benchmark::State& state) {
+  BusyField field;
+  for (auto _ : state) playBusyTicks(field, 1000);
+  state.counters["objects"] = static_cast<double>(field.game->world().objects().size());
+}
+BENCHMARK(BM_BusyFieldFixedTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 }  // namespace rr

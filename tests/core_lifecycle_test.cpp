@@ -159,6 +159,73 @@ TEST_F(CoreFixture, LookupsSeeActiveObjectsOnly) {
   EXPECT_NE(g->world().findObjectOfType<Probe>(), nullptr);
 }
 
+// The world keeps every object's behaviours in a list from frame to frame: one added later to an
+// older object ticks in its object's place, and one on a switched-off object does not tick.
+TEST_F(CoreFixture, BehaviourAddedLaterTicksInItsObjectsPlace) {
+  auto g = makeGame();
+  World& w = g->world();
+  SceneObject& older = w.createObject("Older");
+  older.addComponent<Probe>().label = "O1";
+  SceneObject& newer = w.createObject("Newer");
+  newer.addComponent<Probe>().label = "N";
+  g->frame();
+  older.addComponent<Probe>().label = "O2";
+  auto ticks = [&] {
+    log.clear();
+    g->frame();
+    std::vector<std::string> out;
+    for (const std::string& entry : log)
+      if (entry.ends_with(":tick")) out.push_back(entry);
+    return out;
+  };
+  using Log = std::vector<std::string>;
+  EXPECT_EQ(ticks(), (Log{"O1:tick", "O2:tick", "N:tick"}));
+  older.setActive(false);
+  EXPECT_EQ(ticks(), Log{"N:tick"});
+  w.destroy(&newer);
+  older.setActive(true);
+  EXPECT_EQ(ticks(), (Log{"O1:tick", "O2:tick", "N:tick"}));  // gone at the end of this frame
+  EXPECT_EQ(ticks(), (Log{"O1:tick", "O2:tick"}));
+}
+
+// The world keeps tagged objects in lists by tag: those lists must follow every retag and
+// destroy, and keep creation order when an older object takes a tag after a newer one.
+TEST_F(CoreFixture, TagLookupsFollowRetagsAndDestroysInCreationOrder) {
+  auto g = makeGame();
+  World& w = g->world();
+  SceneObject& first = w.createObject("First");
+  SceneObject& second = w.createObject("Second");
+  SceneObject& third = w.createObject("Third");
+  auto names = [&](std::string_view tag) {
+    std::vector<std::string> out;
+    for (SceneObject* o : w.findWithTag(tag)) out.push_back(o->name());
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(w.countWithTag("Thing"), 0);  // a tag nothing has carried yet
+  third.setTag("Thing");
+  first.setTag("Thing");
+  second.setTag("Other");
+  EXPECT_EQ(names("Thing"), (Names{"First", "Third"}));
+  EXPECT_EQ(names("Other"), Names{"Second"});
+
+  second.setTag("Thing");  // moves from one list to the other
+  EXPECT_EQ(names("Thing"), (Names{"First", "Second", "Third"}));
+  EXPECT_EQ(w.countWithTag("Other"), 0);
+  first.setTag("");
+  EXPECT_EQ(names("Thing"), (Names{"Second", "Third"}));
+  EXPECT_EQ(names(""), Names{"First"});  // untagged objects are found too
+
+  w.destroy(&second);
+  EXPECT_EQ(w.countWithTag("Thing"), 2);  // still there until the end of the frame
+  g->frame();
+  EXPECT_EQ(names("Thing"), Names{"Third"});
+  // A new object goes after the older ones, whatever their tags were.
+  w.createObject("Fourth").setTag("Thing");
+  first.setTag("Thing");
+  EXPECT_EQ(names("Thing"), (Names{"First", "Third", "Fourth"}));
+}
+
 TEST_F(CoreFixture, ChildWorldPositionFollowsParent) {
   auto g = makeGame();
   g->load("Probe");

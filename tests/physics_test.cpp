@@ -69,6 +69,22 @@ TEST_F(Contacts, BeginOncePerOverlapAndAgainAfterSeparating) {
   EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));
 }
 
+// The pairs touching are kept from step to step: one pair ending in the step where another begins
+// leaves as many touching as before, and still both changes are kept.
+TEST_F(Contacts, OnePairEndingAsAnotherBeginsKeepsBoth) {
+  box("A", 0, 0);
+  BoxCollider& b = box("B", 0.5f, 0);
+  BoxCollider& c = box("C", 5, 0);
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));
+  b.object().setLocalPosition({-5, 0, 0});
+  c.object().setLocalPosition({0.5f, 0, 0});
+  EXPECT_EQ(frame(), (Log{"A:C", "C:A"}));
+  EXPECT_EQ(physics().touchingPairs(), 1u);
+  EXPECT_EQ(frame(), Log{});  // A and C still touch: nothing new
+  b.object().setLocalPosition({-0.5f, 0, 0});
+  EXPECT_EQ(frame(), (Log{"A:B", "B:A"}));  // B left A, so meeting it again begins afresh
+}
+
 struct Placement {
   const char* name;
   Vec2 at;  // of B; A is a unit box at the origin
@@ -177,6 +193,45 @@ TEST_F(Contacts, DeliveredInCreationOrderNotPlaceOrder) {
   box("Y", 1, 0, {3, 1});
   box("Z", 0, 0, {3, 1});  // leftmost, created last
   EXPECT_EQ(frame(), (Log{"X:Y", "Y:X", "X:Z", "Z:X", "Y:Z", "Z:Y"}));
+}
+
+// Physics keeps its colliders from step to step: one attached later to an older object still
+// goes in that object's place, and a collider added to a live object touches from the next step.
+TEST_F(Contacts, ColliderAttachedLaterKeepsItsObjectsPlace) {
+  SceneObject& older = game.world().createObject("Older");
+  older.addComponent<ContactRecorder>().log = &log;
+  box("Newer", 0, 0);
+  EXPECT_EQ(frame(), Log{});
+  older.addComponent<BoxCollider>();
+  EXPECT_EQ(frame(), (Log{"Older:Newer", "Newer:Older"}));
+}
+
+// Colliders under different parents, made in turns: each box follows its own parent's place and
+// activity, also when the colliders of one parent do not come together.
+TEST_F(Contacts, BoxesFollowTheirOwnParents) {
+  SceneObject& left = game.world().createObject("Left");
+  SceneObject& right = game.world().createObject("Right");
+  left.setLocalPosition({-10, 0, 0});
+  right.setLocalPosition({10, 0, 0});
+  right.setLocalScale({2, 2, 1});
+  const struct {
+    const char* name;
+    SceneObject* parent;
+    float x;
+  } children[] = {{"L1", &left, 0}, {"R1", &right, 0}, {"L2", &left, 0.5f}, {"R2", &right, 0.4f}};
+  for (const auto& c : children) box(c.name, c.x, 0).object().setParent(c.parent);
+  EXPECT_EQ(frame(), (Log{"L1:L2", "L2:L1", "R1:R2", "R2:R1"}));
+  // Right's boxes are doubled: moved onto Left's they meet both.
+  right.setLocalPosition({-10.5f, 0, 0});
+  EXPECT_EQ(frame(), (Log{"L1:R1", "R1:L1", "L1:R2", "R2:L1", "R1:L2", "L2:R1", "L2:R2", "R2:L2"}));
+  right.setActive(false);
+  left.setLocalPosition({50, 0, 0});
+  EXPECT_EQ(frame(), Log{});
+  right.setActive(true);
+  right.setLocalPosition({49.5f, 0, 0});
+  // R1 and R2 were forgotten while switched off: they begin touching again too.
+  EXPECT_EQ(frame(), (Log{"L1:R1", "R1:L1", "L1:R2", "R2:L1", "R1:L2", "L2:R1", "R1:R2", "R2:R1",
+                          "L2:R2", "R2:L2"}));
 }
 
 TEST_F(Contacts, EveryBehaviourOfTheObjectHears) {

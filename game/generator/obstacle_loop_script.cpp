@@ -144,7 +144,9 @@ void ObstacleLoopScript::setActive(bool boolValue) { boolIsActive = boolValue; }
 void ObstacleLoopScript::setSpawnObstacle(bool boolValue) { boolIsSpawnObstacle = boolValue; }
 
 bool ObstacleLoopScript::isPause() {
-  return !SCRIPT_MAIN_GAME || SCRIPT_MAIN_GAME->STOP || SCRIPT_MAIN_GAME->PAUSE;
+  // Every obstacle, point and enemy asks each tick: look the game up once.
+  const MainGameScript* game = SCRIPT_MAIN_GAME.get();
+  return !game || game->STOP || game->PAUSE;
 }
 
 void ObstacleLoopScript::onStart() {

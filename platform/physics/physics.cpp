@@ -26,9 +26,16 @@ void deliver(SceneObject& object, BoxCollider& other) {
 
 BoxCollider::BoxCollider() : Component(Kind::BoxCollider), uid_(nextColliderUid.fetch_add(1)) {}
 
-RectF BoxCollider::worldBounds() const {
-  Affine2 m = object().worldMatrix();
+RectF BoxCollider::boundsUnder(const Affine2& m) const {
   Vec2 h = size_ * 0.5f;
+  if (m.b == 0.0f && m.c == 0.0f) {
+    // Not turned (most boxes): two opposite corners give the bounds, with the same values as
+    // all four would.
+    const float x0 = m.a * (offset_.x - h.x) + m.tx, x1 = m.a * (offset_.x + h.x) + m.tx;
+    const float y0 = m.d * (offset_.y - h.y) + m.ty, y1 = m.d * (offset_.y + h.y) + m.ty;
+    const float lx = std::min(x0, x1), ly = std::min(y0, y1);
+    return {lx, ly, std::max(x0, x1) - lx, std::max(y0, y1) - ly};
+  }
   Vec2 corners[4] = {{offset_.x - h.x, offset_.y - h.y},
                      {offset_.x + h.x, offset_.y - h.y},
                      {offset_.x - h.x, offset_.y + h.y},
@@ -58,7 +65,9 @@ void Physics::forgetIgnored() {
   ignored_.retain([&](const Pair& p, char) { return present_.contains(p.first) && present_.contains(p.second); });
 }
 
-// Every collider in creation order: objects in the world's order, colliders in component order.
+// Every collider in creation order, as the world keeps them. Colliders of one object come
+// together, and those of siblings mostly do: the parent's world map is worked out once for a run
+// of them.
 void Physics::gather(World& world) {
   const size_t lastCount = entries_.size();
   entries_.clear();
@@ -66,27 +75,32 @@ void Physics::gather(World& world) {
   nowOf_.assign(lastCount, 0);
   ++steps_;
   const bool trackPresent = !ignored_.empty();
-  for (auto& up : world.objects()) {
-    SceneObject& o = *up;
-    int activeState = -1;  // activeInHierarchy walks the parents: ask once, and only if needed
-    for (auto& c : o.components()) {
-      BoxCollider* box = BoxCollider::of(c.get());
-      if (!box) continue;
-      if (trackPresent) present_.set(box->uid(), 1);
-      if (box->enabled()) {
-        if (activeState < 0) activeState = o.activeInHierarchy() ? 1 : 0;
-        RectF b = activeState ? box->worldBounds() : RectF{};
-        // Boxes without area touch nothing; broken transforms must not poison the sweep.
-        if (b.w > 0.0f && b.h > 0.0f && std::isfinite(b.x) && std::isfinite(b.y) &&
-            std::isfinite(b.w) && std::isfinite(b.h)) {
-          const auto entry = static_cast<uint32_t>(entries_.size());
-          entries_.push_back({box, &o, b});
-          if (box->lastStep_ == steps_ - 1 && box->lastEntry_ < lastCount)
-            nowOf_[box->lastEntry_] = entry + 1;
-          box->lastStep_ = steps_;
-          box->lastEntry_ = entry;
-        }
-      }
+  const SceneObject* parent = nullptr;
+  bool haveParentMatrix = false;
+  Affine2 parentMatrix;
+  for (Component* c : world.colliders()) {
+    auto* box = static_cast<BoxCollider*>(c);
+    SceneObject& o = box->object();
+    if (trackPresent) present_.set(box->uid(), 1);
+    if (!box->enabled() || !o.activeInHierarchy()) continue;
+    if (o.parent() != parent) {
+      parent = o.parent();
+      haveParentMatrix = false;
+    }
+    if (parent && !haveParentMatrix) {
+      parentMatrix = parent->worldMatrix();
+      haveParentMatrix = true;
+    }
+    const RectF b = box->boundsUnder(parent ? parentMatrix * o.localMatrix() : o.localMatrix());
+    // Boxes without area touch nothing; broken transforms must not poison the sweep.
+    if (b.w > 0.0f && b.h > 0.0f && std::isfinite(b.x) && std::isfinite(b.y) &&
+        std::isfinite(b.w) && std::isfinite(b.h)) {
+      const auto entry = static_cast<uint32_t>(entries_.size());
+      entries_.push_back({box, &o, b});
+      if (box->lastStep_ == steps_ - 1 && box->lastEntry_ < lastCount)
+        nowOf_[box->lastEntry_] = entry + 1;
+      box->lastStep_ = steps_;
+      box->lastEntry_ = entry;
     }
   }
 }
@@ -132,7 +146,7 @@ void Physics::findOverlaps() {
   float low = 0, high = 0, heights = 0;
   for (size_t p = 0; p < n; ++p) {
     const RectF& b = entries_[byX_[p]].bounds;
-    sorted_.push_back(b);
+    sorted_.push_back({b.x, b.x + b.w, b.y, b.y + b.h});
     low = p == 0 ? b.y : std::min(low, b.y);
     high = p == 0 ? b.y + b.h : std::max(high, b.y + b.h);
     heights += b.h;
@@ -151,26 +165,35 @@ void Physics::findOverlaps() {
     float at = (y - low) * scale;
     return std::min(static_cast<size_t>(std::max(at, 0.0f)), count - 1);
   };
-  if (bands_.size() < count) bands_.resize(count);
-  for (size_t k = 0; k < count; ++k) bands_[k].clear();
+  // The bands' lists laid out one after another: counted first, then filled in x order.
   firstBand_.resize(n);
+  lastBand_.resize(n);
+  bandStart_.assign(count + 1, 0);
   for (size_t p = 0; p < n; ++p) {
-    const RectF& b = sorted_[p];
-    const size_t first = bandOf(b.y), last = bandOf(b.y + b.h);
-    firstBand_[p] = static_cast<uint32_t>(first);
-    for (size_t k = first; k <= last; ++k) bands_[k].push_back(static_cast<uint32_t>(p));
+    const Span& b = sorted_[p];
+    const auto first = static_cast<uint32_t>(bandOf(b.bottom));
+    const auto last = static_cast<uint32_t>(bandOf(b.top));
+    firstBand_[p] = first;
+    lastBand_[p] = last;
+    for (uint32_t k = first; k <= last; ++k) ++bandStart_[k + 1];
   }
+  for (size_t k = 0; k < count; ++k) bandStart_[k + 1] += bandStart_[k];
+  bandFill_.assign(bandStart_.begin(), bandStart_.end() - 1);
+  bandBoxes_.resize(bandStart_[count]);
+  for (size_t p = 0; p < n; ++p)
+    for (uint32_t k = firstBand_[p]; k <= lastBand_[p]; ++k)
+      bandBoxes_[bandFill_[k]++] = static_cast<uint32_t>(p);
   for (size_t k = 0; k < count; ++k) {
-    const std::vector<uint32_t>& band = bands_[k];
-    for (size_t i = 0; i < band.size(); ++i) {
+    const uint32_t* band = bandBoxes_.data() + bandStart_[k];
+    const size_t size = bandStart_[k + 1] - bandStart_[k];
+    for (size_t i = 0; i < size; ++i) {
       const size_t p = band[i];
-      const RectF& a = sorted_[p];
-      const float right = a.x + a.w, top = a.y + a.h;
-      for (size_t j = i + 1; j < band.size() && sorted_[band[j]].x < right; ++j) {
+      const Span& a = sorted_[p];
+      for (size_t j = i + 1; j < size && sorted_[band[j]].left < a.right; ++j) {
         const size_t q = band[j];
-        const RectF& b = sorted_[q];
-        if (b.y < top && a.y < b.y + b.h && std::max(firstBand_[p], firstBand_[q]) == k)
-          overlaps_.emplace_back(std::min(byX_[p], byX_[q]), std::max(byX_[p], byX_[q]));
+        const Span& b = sorted_[q];
+        if (b.bottom < a.top && a.bottom < b.top && std::max(firstBand_[p], firstBand_[q]) == k)
+          overlaps_.push_back(pairKey(byX_[p], byX_[q]));
       }
     }
   }
@@ -188,7 +211,9 @@ void Physics::step(World& world) {
   // deactivate objects or add ignores; each pair is checked again just before it is delivered.
   // The entries stay valid: objects and components go only at the end of the frame.
   stillTouching_.clear();
-  for (auto [i, j] : overlaps_) {
+  bool delivered = false;
+  for (uint64_t pair : overlaps_) {
+    const auto i = static_cast<size_t>(pair >> 32), j = static_cast<size_t>(pair & 0xffffffffu);
     Entry& a = entries_[i];
     Entry& b = entries_[j];
     Pair k = key(a.collider->uid(), b.collider->uid());
@@ -197,9 +222,13 @@ void Physics::step(World& world) {
     if (!touching_.contains(k)) {
       deliver(*a.object, *b.collider);
       deliver(*b.object, *a.collider);
+      delivered = true;
     }
     stillTouching_.emplace_back(i, j);
   }
+  // Nothing began and as many pairs touch as at the last step, all of them among its pairs: the
+  // same pairs touch, and no handler ran that could have switched one off.
+  if (!delivered && stillTouching_.size() == touching_.size()) return;
 
   // A pair whose collider was switched off during delivery is forgotten, so that switching it on
   // again begins a fresh contact.

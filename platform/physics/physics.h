@@ -8,6 +8,7 @@
 // A's object's behaviours hear of B's collider first, then B's object's behaviours of A's.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -38,7 +39,9 @@ class BoxCollider : public Component {
   // Unique over the run, never reused.
   uint64_t uid() const { return uid_; }
   // Axis-aligned bounds in world space (a turned box gives the bounds of its corners).
-  RectF worldBounds() const;
+  RectF worldBounds() const { return boundsUnder(object().worldMatrix()); }
+  // The same bounds under a given local-to-world map of the object.
+  RectF boundsUnder(const Affine2& m) const;
 
  private:
   friend class Physics;
@@ -90,10 +93,22 @@ class Physics {
   std::vector<uint32_t> nowOf_;    // a last step's entry -> its entry in this step + 1, or 0
   std::vector<size_t> byX_;
   std::vector<char> placed_;
-  std::vector<RectF> sorted_;  // the entries' bounds in x order
-  std::vector<std::vector<uint32_t>> bands_;  // positions in sorted_ of each band's boxes
-  std::vector<uint32_t> firstBand_;           // the lowest band of each box in sorted_
-  std::vector<std::pair<size_t, size_t>> overlaps_, stillTouching_;
+  struct Span {
+    float left, right, bottom, top;
+  };
+  std::vector<Span> sorted_;  // the entries' bounds in x order
+  // Positions in sorted_ of each band's boxes, band after band: band k holds
+  // bandBoxes_[bandStart_[k]] up to bandBoxes_[bandStart_[k + 1]].
+  std::vector<uint32_t> bandBoxes_, bandStart_, bandFill_;
+  // The lowest and highest band of each box in sorted_.
+  std::vector<uint32_t> firstBand_, lastBand_;
+  // A pair of entries as one number that sorts in creation order: the earlier entry in the high
+  // half, the later one in the low half.
+  static uint64_t pairKey(size_t p, size_t q) {
+    return static_cast<uint64_t>(std::min(p, q)) << 32 | static_cast<uint64_t>(std::max(p, q));
+  }
+  std::vector<uint64_t> overlaps_;
+  std::vector<std::pair<size_t, size_t>> stillTouching_;
   PairSet nextTouching_;
 };
 

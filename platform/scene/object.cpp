@@ -1,6 +1,7 @@
 #include "platform/scene/object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/scene/context.h"
 #include "platform/scene/world.h"
@@ -12,10 +13,20 @@ Context& Component::context() const { return object_->context(); }
 SceneObject::SceneObject(Context& context, uint64_t id, std::string name)
     : context_(&context), id_(id), name_(std::move(name)) {}
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void SceneObject::setTag(std::string tag) {
+  std::string before = std::exchange(tag_, std::move(tag));
+  if (world_) world_->retag(*this, before);
+}
+
+bool SceneObject::workOutActivity() const {
+  activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+  activeKnown_ = true;
+  return activeInHierarchy_;
+}
+
+void SceneObject::forgetActivity() const {
+  activeKnown_ = false;
+  for (const SceneObject* c : children_) c->activityChanged();
 }
 
 // The enable or disable hooks, when a change of flag or parent switched the object on or off.
@@ -32,6 +43,7 @@ void SceneObject::setActive(bool active) {
   if (active == active_) return;
   bool before = activeInHierarchy();
   active_ = active;
+  activityChanged();
   hierarchyActivityChanged(before);
 }
 
@@ -45,6 +57,7 @@ void SceneObject::setParent(SceneObject* parent) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  activityChanged();
   if (parent_) {
     parent_->children_.push_back(this);
     // An object lives in the scene of its parent.
@@ -73,7 +86,7 @@ void SceneObject::setParent(SceneObject* parent) {
 }
 
 Affine2 SceneObject::worldMatrix() const {
-  Affine2 local = Affine2::trs({position_.x, position_.y}, rotation_, {scale_.x, scale_.y});
+  Affine2 local = localMatrix();
   return parent_ ? parent_->worldMatrix() * local : local;
 }
 
@@ -88,6 +101,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component* c = component.get();
   components_.push_back(std::move(component));
+  if (world_) world_->attached(*c);
   if (live_ && !dead_ && activeInHierarchy())
     if (asBehaviour(c)) context_->world().runEnable(*this);
 }

@@ -19,6 +19,7 @@ class Scene;
 template <class T>
 class Ref;
 class BoxCollider;
+class World;
 
 // Anything attached to a scene object: picture displays, colliders, UI widgets, behaviours.
 class Component {
@@ -84,12 +85,12 @@ class SceneObject {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
   // Activation runs the enable and disable hooks of the behaviours below this object.
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeKnown_ ? activeInHierarchy_ : workOutActivity(); }
   void setActive(bool active);
 
   SceneObject* parent() const { return parent_; }
@@ -107,6 +108,10 @@ class SceneObject {
 
   // Local-to-world map in the xy plane, and the world z.
   Affine2 worldMatrix() const;
+  // Local-to-parent map: the world map is the parent's world map times this one.
+  Affine2 localMatrix() const {
+    return Affine2::trs({position_.x, position_.y}, rotation_, {scale_.x, scale_.y});
+  }
   Vec3 worldPosition() const;
 
   // The first component that is a T. Scripts look theirs up every frame: a component of
@@ -147,12 +152,24 @@ class SceneObject {
   template <class>
   friend class Ref;
   void hierarchyActivityChanged(bool before);
+  bool workOutActivity() const;
+  // Forgets whether this object and everything below it is active in the hierarchy. A known state
+  // is only ever kept below a known one, so an unknown object has nothing known below it.
+  void activityChanged() const {
+    if (activeKnown_) forgetActivity();
+  }
+  void forgetActivity() const;
   Context* context_;
+  World* world_ = nullptr;
   uint64_t id_;
   uint32_t slot_ = 0;  // in the world's table of live objects
   std::string name_;
   std::string tag_;
   bool active_ = true;
+  // activeInHierarchy, kept until this object or one above it is switched or reparented: physics,
+  // the frame tick and the tag lookups ask it of every object each frame.
+  mutable bool activeInHierarchy_ = false;
+  mutable bool activeKnown_ = false;
   bool destroyPending_ = false;    // asked for this object or for one above it
   bool destroyRequested_ = false;  // asked for this object itself
   bool dead_ = false;

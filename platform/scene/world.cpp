@@ -46,6 +46,7 @@ World::~World() {
 
 SceneObject& World::newObject(std::string name, Scene* scene) {
   auto o = std::make_unique<SceneObject>(context_, nextId_++, std::move(name));
+  o->world_ = this;
   o->scene_ = scene;
   SceneObject& ref = *o;
   byId_[ref.id_] = &ref;
@@ -148,10 +149,12 @@ void World::destroyNow(SceneObject& root) {
     auto& siblings = root.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
     root.parent_ = nullptr;
+    root.activityChanged();
   }
   walk(root, [this](SceneObject& o) {
     o.dead_ = true;
     o.destroyPending_ = true;
+    untag(o, o.tag_);
     byId_.erase(o.id_);
     slots_[o.slot_] = {};
     freeSlots_.push_back(o.slot_);
@@ -169,7 +172,11 @@ void World::flushDestroys() {
         any = true;
       }
   }
-  if (any) std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->dead_; });
+  if (!any) return;
+  auto gone = [](const Component* c) { return c->object().dead_; };
+  std::erase_if(colliders_, gone);
+  std::erase_if(behaviours_, gone);
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->dead_; });
 }
 
 SceneObject* World::byId(uint64_t id) const {
@@ -183,17 +190,69 @@ SceneObject* World::findByName(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+bool byCreation(const SceneObject* a, const SceneObject* b) { return a->id() < b->id(); }
+}  // namespace
+
+const std::vector<SceneObject*>* World::tagged(std::string_view tag) const {
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? nullptr : &it->second;
+}
+
+void World::untag(SceneObject& o, const std::string& tag) {
+  if (tag.empty()) return;
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return;
+  auto& list = it->second;
+  auto at = std::lower_bound(list.begin(), list.end(), &o, byCreation);
+  if (at != list.end() && *at == &o) list.erase(at);
+}
+
+void World::retag(SceneObject& o, const std::string& before) {
+  if (o.dead_ || before == o.tag_) return;
+  untag(o, before);
+  if (o.tag_.empty()) return;
+  auto it = tagged_.find(std::string_view(o.tag_));
+  if (it == tagged_.end()) it = tagged_.emplace(o.tag_, std::vector<SceneObject*>{}).first;
+  auto& list = it->second;
+  // Objects are mostly tagged as they are made, after every object already in the list.
+  list.insert(std::upper_bound(list.begin(), list.end(), &o, byCreation), &o);
+}
+
+void World::attached(Component& component) {
+  std::vector<Component*>* list = nullptr;
+  if (component.kind() == Component::Kind::BoxCollider) list = &colliders_;
+  if (component.kind() == Component::Kind::Behaviour) list = &behaviours_;
+  if (!list) return;
+  // Components are only ever appended: one goes after every component of an object made no
+  // later than its own, which is at the end unless an older object takes a new one.
+  auto at = std::upper_bound(
+      list->begin(), list->end(), &component.object(),
+      [](const SceneObject* o, const Component* c) { return o->id() < c->object().id(); });
+  list->insert(at, &component);
+}
+
 std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (!o->dead_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  if (tag.empty()) {
+    for (auto& o : objects_)
+      if (!o->dead_ && o->tag_.empty() && o->activeInHierarchy()) out.push_back(o.get());
+  } else if (const auto* list = tagged(tag)) {
+    for (SceneObject* o : *list)
+      if (!o->dead_ && o->activeInHierarchy()) out.push_back(o);
+  }
   return out;
 }
 
 int World::countWithTag(std::string_view tag) const {
   int n = 0;
-  for (auto& o : objects_)
-    if (!o->dead_ && o->tag_ == tag && o->activeInHierarchy()) ++n;
+  if (tag.empty()) {
+    for (auto& o : objects_)
+      if (!o->dead_ && o->tag_.empty() && o->activeInHierarchy()) ++n;
+  } else if (const auto* list = tagged(tag)) {
+    for (SceneObject* o : *list)
+      if (!o->dead_ && o->activeInHierarchy()) ++n;
+  }
   return n;
 }
 
@@ -258,10 +317,11 @@ void World::addSceneLoadedHandler(SceneLoadedHandler handler) {
 void World::startAndTick() {
   std::vector<Behaviour*>& list = ticking_;
   list.clear();
-  for (auto& o : objects_)
-    if (o->live_ && !o->dead_ && o->activeInHierarchy())
-      for (auto& c : o->components_)
-        if (auto* b = asBehaviour(c.get()); b && b->created_) list.push_back(b);
+  for (Component* c : behaviours_) {
+    auto* b = static_cast<Behaviour*>(c);
+    const SceneObject& o = b->object();
+    if (o.live_ && !o.dead_ && b->created_ && o.activeInHierarchy()) list.push_back(b);
+  }
   for (Behaviour* b : list)
     if (!b->started_ && b->object().activeInHierarchy()) {
       b->started_ = true;

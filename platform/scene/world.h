@@ -61,7 +61,8 @@ class World {
 
   // Active object with this name, or null.
   SceneObject* findByName(std::string_view name) const;
-  // Active objects with this tag, in creation order.
+  // Active objects with this tag, in creation order. Tagged objects are kept in lists by tag, so
+  // these cost the objects that carry the tag, not all objects.
   std::vector<SceneObject*> findWithTag(std::string_view tag) const;
   int countWithTag(std::string_view tag) const;
   // First behaviour or component of class T on an active object.
@@ -82,6 +83,10 @@ class World {
   }
   // Every object, in creation order (including inactive ones; not yet the destroyed ones).
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  // Every box collider on those objects, in creation order: objects in the world's order,
+  // colliders in component order. Kept as colliders are attached and their objects go, so
+  // that physics need not walk every object and component each step.
+  const std::vector<Component*>& colliders() const { return colliders_; }
 
   // ---- scenes ----
   void setSceneLibrary(SceneLibrary* library) { library_ = library; }
@@ -111,8 +116,20 @@ class World {
   void makeLive(const std::vector<SceneObject*>& built);
   void runEnable(SceneObject& o);
   void runDisable(SceneObject& o);
+  // Moves the object from the list of its old tag to that of its new one (SceneObject::setTag).
+  void retag(SceneObject& o, const std::string& before);
+  // A component was attached to an object (SceneObject::attach).
+  void attached(Component& component);
 
  private:
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // The objects of a non-empty tag in creation order, or null when none carries it.
+  const std::vector<SceneObject*>* tagged(std::string_view tag) const;
+  void untag(SceneObject& o, const std::string& tag);
+
   void destroyNow(SceneObject& o);
   void flushDestroys();
 
@@ -120,6 +137,7 @@ class World {
   SceneLibrary* library_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unordered_map<uint64_t, SceneObject*> byId_;
+  std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>> tagged_;
   struct Slot {
     uint64_t id = 0;  // 0: free
     SceneObject* object = nullptr;
@@ -131,6 +149,10 @@ class World {
   std::unique_ptr<Scene> keptScene_;
   std::vector<std::string> pendingLoads_;
   std::vector<SceneLoadedHandler> loadedHandlers_;
+  // Box colliders and behaviours of every object, in creation order, kept as they are attached
+  // and as their objects go.
+  std::vector<Component*> colliders_;
+  std::vector<Component*> behaviours_;
   std::vector<Behaviour*> ticking_;  // this frame's behaviours, kept to save the allocation
   uint64_t nextId_ = 1;
   int nextHandle_ = 1;
