@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StageCase{"Stage1", "hidden_stage_1", true, "STAGE2", "STAGE 1", 3, 40, false, 0, 0, 0},
         StageCase{"Stage2", "hidden_stage_2", false, "STAGE3", "STAGE 2", 3, 28, true, 16, 1, 1},
-        StageCase{"Stage3", "hidden_stage_3", true, "STAGE4", "STAGE 3", 4, 16, false, 24, 2, 2},
+        StageCase{"Stage3", "hidden_stage_3", true, "STAGE4", "STAGE 3", 3, 12, false, 24, 2, 2},
         StageCase{"Stage4", "hidden_stage_4", false, "STAGE5", "STAGE 4", 5, 24, true, 32, 2, 3},
         StageCase{"Stage5", "hidden_stage_5", true, "STAGE6", "STAGE 5", 5, 20, false, 40, 3, 4},
         StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 6, 16, true, 48, 3, 5}),
