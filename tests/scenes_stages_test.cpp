@@ -98,11 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                   0, -320, -320},
         StageCase{"Stage3", "hidden_stage_3", true, "STAGE4", "STAGE 3", 3, 12, false, 24, 2, 2,
                   0, -30, -320},
-        StageCase{"Stage4", "hidden_stage_4", false, "STAGE5", "STAGE 4", 5, 24, true, 32, 2, 3,
+        StageCase{"Stage4", "hidden_stage_4", false, "STAGE5", "STAGE 4", 5, 24, true, 32, 3, 3,
                   0, -320, -320},
         StageCase{"Stage5", "hidden_stage_5", true, "STAGE6", "STAGE 5", 3, 20, false, 40, 3, 4,
                   -320, -150, -270},
-        StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 6, 16, true, 48, 3, 5,
+        StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 10, 24, true, 48, 3, 5,
                   0, -320, -320}),
     [](const auto& info) { return std::string(info.param.scene); });
 
