@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0, -320, -320},
         StageCase{"Stage5", "hidden_stage_5", true, "STAGE6", "STAGE 5", 3, 20, false, 40, 3, 4,
                   -320, -150, -270},
-        StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 10, 32, true, 56, 3, 5,
+        StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 10, 35, true, 56, 5, 5,
                   0, 320, -320}),
     [](const auto& info) { return std::string(info.param.scene); });
 
