@@ -88,12 +88,17 @@ TEST_P(ClearedStage, UnlocksTheNextStageAndGoesOnInIt) {
       << "after " << frames << " frames";
   EXPECT_EQ(game.store().getInt(c.unlockKey, 0), 1);
   EXPECT_GT(game.store().getInt("COIN1UP", 0), 0);
-  // The next stage is played, not merely loaded.
-  game.frame(200);
+  // The next stage is played, not merely loaded: its field sends something within 200 frames
+  // (a fast field may be empty again between two formations).
+  bool sawTraffic = false;
+  for (int i = 0; i < 200 && !sawTraffic; ++i) {
+    game.frame();
+    sawTraffic = game.world().countWithTag("Enemy") + game.world().countWithTag("Enemy_Block") +
+                     game.world().countWithTag("Obstacle") >
+                 0;
+  }
   EXPECT_EQ(game.activeScene(), c.next);
-  EXPECT_NE(game.world().countWithTag("Enemy") + game.world().countWithTag("Enemy_Block") +
-                game.world().countWithTag("Obstacle"),
-            0);
+  EXPECT_TRUE(sawTraffic) << "nothing came in " << c.next;
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInPlayer, ClearedStage,
