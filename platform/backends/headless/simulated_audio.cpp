@@ -1,65 +1,15 @@
-#include <cstring>
 #include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/clip_length.h"
 #include "platform/backends/headless/headless.h"
 
 namespace rr {
 
-namespace {
-
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-
-std::vector<uint8_t> readAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Length of a RIFF/WAVE file from its fmt and data chunks.
-std::optional<float> wavLength(const std::vector<uint8_t>& b) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
-    return std::nullopt;
-  uint32_t byteRate = 0;
-  size_t pos = 12;
-  while (pos + 8 <= b.size()) {
-    uint32_t size = le32(&b[pos + 4]);
-    if (!std::memcmp(&b[pos], "fmt ", 4) && pos + 8 + 12 <= b.size()) byteRate = le32(&b[pos + 16]);
-    if (!std::memcmp(&b[pos], "data", 4)) {
-      if (byteRate == 0) return std::nullopt;
-      uint32_t avail = static_cast<uint32_t>(std::min<size_t>(size, b.size() - pos - 8));
-      return static_cast<float>(avail) / byteRate;
-    }
-    pos += 8 + size + (size & 1);
-  }
-  return std::nullopt;
-}
-
-// Length of an Ogg Vorbis file: the last page's granule position over the sample rate.
-std::optional<float> oggLength(const std::vector<uint8_t>& b) {
-  if (b.size() < 64 || std::memcmp(b.data(), "OggS", 4)) return std::nullopt;
-  uint32_t rate = 0;
-  for (size_t i = 0; i + 16 < b.size() && i < 512; ++i)
-    if (b[i] == 1 && !std::memcmp(&b[i + 1], "vorbis", 6)) {
-      rate = le32(&b[i + 12]);
-      break;
-    }
-  if (rate == 0) return std::nullopt;
-  for (size_t i = b.size() - 14; i > 0; --i)
-    if (!std::memcmp(&b[i], "OggS", 4)) {
-      uint64_t g = 0;
-      for (int k = 7; k >= 0; --k) g = (g << 8) | b[i + 6 + k];
-      return static_cast<float>(static_cast<double>(g) / rate);
-    }
-  return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<ClipInfo> SimulatedAudio::loadClip(const std::filesystem::path& file) {
-  auto bytes = readAll(file);
-  auto len = file.extension() == ".ogg" ? oggLength(bytes) : wavLength(bytes);
+  auto len = file.extension() == ".ogg" ? oggLengthSeconds(file) : wavLengthSeconds(file);
   if (!len) return std::nullopt;
   int handle = addClip(*len);
   names_.back() = file.stem().string();

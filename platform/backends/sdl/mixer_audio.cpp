@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/audio/clip_length.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/core/log.h"
 
@@ -11,20 +12,30 @@ namespace rr {
 
 namespace {
 
+// A browser build without threads decodes each clip while it loads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kDecodeOnWorkers = false;
+#else
+constexpr bool kDecodeOnWorkers = true;
+#endif
+
+enum class SoundFile { kOther, kWav, kOgg };
+
 // WAV ("RIFF" .... "WAVE") or OGG ("OggS"); nothing else reaches the mixer's decoders.
-bool isWavOrOgg(const std::filesystem::path& file) {
+SoundFile kindOf(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   char head[12] = {};
   in.read(head, sizeof head);
-  if (in.gcount() < 4) return false;
-  if (std::memcmp(head, "OggS", 4) == 0) return true;
-  return in.gcount() == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
-         std::memcmp(head + 8, "WAVE", 4) == 0;
+  if (in.gcount() < 4) return SoundFile::kOther;
+  if (std::memcmp(head, "OggS", 4) == 0) return SoundFile::kOgg;
+  if (in.gcount() == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
+    return SoundFile::kWav;
+  return SoundFile::kOther;
 }
 
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::open(Log& log, std::string* error) {
+std::unique_ptr<MixerAudio> MixerAudio::open(Log& log, std::string* error, DecodeHooks hooks) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     log.write("Audio: no audio device (" + why + "); the game runs silent");
@@ -38,14 +49,15 @@ std::unique_ptr<MixerAudio> MixerAudio::open(Log& log, std::string* error) {
     Mix_Quit();
     return fail(why);
   }
-  return std::unique_ptr<MixerAudio>(new MixerAudio(log, std::move(audio)));
+  return std::unique_ptr<MixerAudio>(new MixerAudio(log, std::move(audio), std::move(hooks)));
 }
 
-MixerAudio::MixerAudio(Log& log, std::unique_ptr<SdlSubsystem> audio)
-    : log_(log), audio_(std::move(audio)) {
+MixerAudio::MixerAudio(Log& log, std::unique_ptr<SdlSubsystem> audio, DecodeHooks hooks)
+    : log_(log), audio_(std::move(audio)), hooks_(std::move(hooks)) {
   Uint16 format = 0;
   Mix_QuerySpec(&frequency_, &format, &channelsPerFrame_);
   bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+  format_ = {frequency_, format, channelsPerFrame_};
   allocated_ = Mix_AllocateChannels(kInitialChannels);
   Mix_ReserveChannels(allocated_);
   inUse_.assign(static_cast<size_t>(allocated_), false);
@@ -53,7 +65,9 @@ MixerAudio::MixerAudio(Log& log, std::unique_ptr<SdlSubsystem> audio)
 
 MixerAudio::~MixerAudio() {
   Mix_HaltChannel(-1);
-  for (Mix_Chunk* c : clips_) Mix_FreeChunk(c);
+  // Every decode ends before the device closes: no worker outlives it.
+  while (!decoding_.empty()) finish(decoding_.back());
+  clips_.clear();
   Mix_CloseAudio();
   Mix_Quit();
 }
@@ -67,22 +81,55 @@ void pauseMixer(bool paused) {
 }
 
 std::optional<ClipInfo> MixerAudio::loadClip(const std::filesystem::path& file) {
-  if (!isWavOrOgg(file)) {
+  const SoundFile kind = kindOf(file);
+  if (kind == SoundFile::kOther) {
     log_.write("Audio: " + file.string() + " is not a WAV or OGG file");
     return std::nullopt;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-  if (!chunk) {
-    log_.write("Audio: cannot load " + file.string() + ": " + Mix_GetError());
-    return std::nullopt;
-  }
-  clips_.push_back(chunk);
-  double bytesPerSecond =
-      static_cast<double>(frequency_) * channelsPerFrame_ * std::max(bytesPerSample_, 1);
+  std::optional<float> length = kind == SoundFile::kOgg ? oggLengthSeconds(file) : wavLengthSeconds(file);
+  const bool isOgg = kind == SoundFile::kOgg;
+  if (!length || !kDecodeOnWorkers || (isOgg && !MixerClip::decodesOggApart()))
+    return loadNow(file);
+  clips_.push_back(std::make_unique<MixerClip>(file, isOgg, format_, true, hooks_.beforeDecode));
   ClipInfo info;
   info.handle = static_cast<int>(clips_.size()) - 1;
-  info.lengthSeconds = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0.0f;
+  info.lengthSeconds = *length;
+  decoding_.push_back(info.handle);
   return info;
+}
+
+std::optional<ClipInfo> MixerAudio::loadNow(const std::filesystem::path& file) {
+  // SDL_mixer's own loader, which knows more kinds of OGG than our Vorbis decoder.
+  auto clip = std::make_unique<MixerClip>(file, false, format_, false, hooks_.beforeDecode);
+  if (!clip->chunk()) {
+    log_.write("Audio: cannot load " + file.string() + ": " + clip->error());
+    return std::nullopt;
+  }
+  ClipInfo info;
+  info.lengthSeconds = secondsOf(*clip->chunk());
+  clips_.push_back(std::move(clip));
+  info.handle = static_cast<int>(clips_.size()) - 1;
+  return info;
+}
+
+float MixerAudio::secondsOf(const Mix_Chunk& chunk) const {
+  double bytesPerSecond =
+      static_cast<double>(frequency_) * channelsPerFrame_ * std::max(bytesPerSample_, 1);
+  return bytesPerSecond > 0 ? static_cast<float>(chunk.alen / bytesPerSecond) : 0.0f;
+}
+
+void MixerAudio::finish(int clipHandle) {
+  auto at = std::find(decoding_.begin(), decoding_.end(), clipHandle);
+  if (at == decoding_.end()) return;
+  decoding_.erase(at);
+  MixerClip& clip = *clips_[static_cast<size_t>(clipHandle)];
+  clip.finish();
+  if (!clip.chunk()) log_.write("Audio: cannot load " + clip.file().string() + ": " + clip.error());
+}
+
+void MixerAudio::advance(double) {
+  for (size_t i = decoding_.size(); i-- > 0;)
+    if (clips_[static_cast<size_t>(decoding_[i])]->decoded()) finish(decoding_[i]);
 }
 
 int MixerAudio::openChannel() {
@@ -118,8 +165,12 @@ void MixerAudio::closeChannel(int channel) {
 
 void MixerAudio::play(int channel, int clipHandle, bool loop, float volume) {
   if (!valid(channel) || clipHandle < 0 || clipHandle >= static_cast<int>(clips_.size())) return;
+  MixerClip& clip = *clips_[static_cast<size_t>(clipHandle)];
+  if (!clip.decoded() && hooks_.whenWaiting) hooks_.whenWaiting();
+  finish(clipHandle);
+  if (!clip.chunk()) return;  // its decode failed, and said so
   Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-  Mix_PlayChannel(channel, clips_[static_cast<size_t>(clipHandle)], loop ? -1 : 0);
+  Mix_PlayChannel(channel, clip.chunk(), loop ? -1 : 0);
 }
 
 void MixerAudio::stop(int channel) {

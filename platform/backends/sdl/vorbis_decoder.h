@@ -1,0 +1,25 @@
+// Ogg Vorbis decoded whole into the open mixer's sample format, with libvorbisfile and an SDL
+// audio stream, as SDL_mixer's own loader does it, but without the lock on the audio device that
+// SDL_mixer's loader holds for the whole decode: safe on any thread, beside a playing mixer.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+struct MixerFormat {
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+};
+
+// The samples, or false with the reason in `error`. A read error part-way keeps what came before
+// it, as the mixer's loader does.
+bool decodeVorbis(const std::filesystem::path& file, const MixerFormat& to, std::vector<Uint8>& samples,
+                  std::string& error);
+
+}  // namespace rr
