@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <filesystem>
@@ -52,14 +51,7 @@ void BM_StartupHeadlessFloor(benchmark::State& state) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
     TTF_Init();
     TTF_Font* f = TTF_OpenFont(font.c_str(), 32);
-    for (const fs::path& p : pictures) {
-      SDL_Surface* s = IMG_Load(p.c_str());
-      if (!s) continue;
-      SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-      SDL_RenderCopy(renderer, t, nullptr, nullptr);
-      SDL_DestroyTexture(t);
-      SDL_FreeSurface(s);
-    }
+    bench::drawPicturesRaw(renderer, pictures);
     if (f) TTF_CloseFont(f);
     TTF_Quit();
     SDL_DestroyRenderer(renderer);

@@ -1,5 +1,8 @@
 #include "bench/startup_pictures.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -38,6 +41,17 @@ std::set<fs::path> firstScenePictures() {
   };
   read(assets / "scenes" / "Intro.json");
   return out;
+}
+
+void drawPicturesRaw(SDL_Renderer* renderer, const std::set<fs::path>& pictures) {
+  for (const fs::path& p : pictures) {
+    SDL_Surface* s = IMG_Load(p.c_str());
+    if (!s) continue;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_RenderCopy(renderer, t, nullptr, nullptr);
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(s);
+  }
 }
 
 }  // namespace rr::bench

@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
 
@@ -102,14 +101,7 @@ void BM_StartupWindowFloor(benchmark::State& state) {
     }
     TTF_Init();
     TTF_Font* f = TTF_OpenFont(font.c_str(), 32);
-    for (const fs::path& p : pictures) {
-      SDL_Surface* s = IMG_Load(p.c_str());
-      if (!s) continue;
-      SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-      SDL_RenderCopy(renderer, t, nullptr, nullptr);
-      SDL_DestroyTexture(t);
-      SDL_FreeSurface(s);
-    }
+    bench::drawPicturesRaw(renderer, pictures);
     SDL_RenderPresent(renderer);
     state.PauseTiming();
     if (f) TTF_CloseFont(f);

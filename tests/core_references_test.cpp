@@ -37,21 +37,16 @@ class Watcher : public Behaviour {
   }
 };
 
-void write(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << text;
-}
-
 class References : public ::testing::Test {
  protected:
   std::filesystem::path assets = test::freshTempDir("assets");
   std::unique_ptr<test::TestGame> g;
 
   void SetUp() override {
-    write(assets / "pictures/white.png",
+    test::writeText(assets / "pictures/white.png",
           test::readBytes(test::gameAssets().parent_path() / "tests/fixtures/runner/pictures/white.png"));
     // A clickable button whose handler lives on another object.
-    write(assets / "scenes/Menu.json", R"({"objects": [
+    test::writeText(assets / "scenes/Menu.json", R"({"objects": [
       {"name": "Target", "components": [{"type": "Counter"}]},
       {"name": "CANVAS",
        "components": [{"type": "Canvas"}, {"type": "RectTransform", "size": [720, 1280]},
@@ -63,12 +58,12 @@ class References : public ::testing::Test {
                          {"type": "Button", "onClick": {"target": "Target", "handler": "Poke"}}]}]}
     ]})");
     // A kept object that names an object of its scene, which is not kept.
-    write(assets / "scenes/First.json", R"({"objects": [
+    test::writeText(assets / "scenes/First.json", R"({"objects": [
       {"name": "Keeper", "keep": true,
        "components": [{"type": "Watcher", "other": "Target", "counter": "Target"}]},
       {"name": "Target", "components": [{"type": "Counter"}]}
     ]})");
-    write(assets / "scenes/Second.json", R"({"objects": [{"name": "Elsewhere"}]})");
+    test::writeText(assets / "scenes/Second.json", R"({"objects": [{"name": "Elsewhere"}]})");
     g = std::make_unique<test::TestGame>(
         test::TestGameOptions{.assets = assets, .registerGame = false});
     g->engine().registry().add<Counter>("Counter");

@@ -15,11 +15,6 @@ namespace {
 
 using test::Holder;
 
-void write(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << text;
-}
-
 struct BadFile {
   const char* name;
   const char* scene;
@@ -32,7 +27,7 @@ class SceneFolder : public ::testing::Test {
   std::filesystem::path assets = test::freshTempDir("assets");
   void TearDown() override { std::filesystem::remove_all(assets); }
   std::unique_ptr<test::TestGame> game() {
-    write(assets / "templates/shot.json", R"({ "name": "Shot" })");
+    test::writeText(assets / "templates/shot.json", R"({ "name": "Shot" })");
     auto g = std::make_unique<test::TestGame>(
         test::TestGameOptions{.assets = assets, .registerGame = false});
     g->engine().registry().add<Holder>("Holder");
@@ -43,7 +38,7 @@ class SceneFolder : public ::testing::Test {
 class SceneFiles : public SceneFolder, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(SceneFiles, FaultIsRefusedWithWhereAndWhat) {
-  write(assets / "scenes/Bad.json", GetParam().scene);
+  test::writeText(assets / "scenes/Bad.json", GetParam().scene);
   auto g = game();
   try {
     g->engine().scenes().scene("Bad");
@@ -113,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFiles, InvalidJsonNamesTheFile) {
-  write(assets / "scenes/Bad.json", "{ \"objects\": [ ");
+  test::writeText(assets / "scenes/Bad.json", "{ \"objects\": [ ");
   auto g = game();
   try {
     g->engine().scenes().scene("Bad");
@@ -124,7 +119,7 @@ TEST_F(SceneFiles, InvalidJsonNamesTheFile) {
 }
 
 TEST_F(SceneFiles, SettingsReferencesAndHandlersReachTheObjects) {
-  write(assets / "scenes/Good.json", R"({"objects": [
+  test::writeText(assets / "scenes/Good.json", R"({"objects": [
     {"name": "A", "components": [{"type": "Holder", "n": 2, "f": 0.5, "b": true, "s": "hi",
                                   "other": "B", "peer": "B", "prefab": "shot", "list": [1, 2]}]},
     {"name": "B", "components": [{"type": "Holder"}, {"type": "RectTransform"},
@@ -170,7 +165,7 @@ size_t countLines(const LogLines& lines, const std::string& part) {
 
 TEST_P(PictureFiles, CheckedByTheHeaderAndDecodedAtTheLoad) {
   const PictureFileCase& c = GetParam();
-  write(assets / "scenes/Pic.json",
+  test::writeText(assets / "scenes/Pic.json",
         R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "pic"}]}]})");
   auto g = game();
   std::vector<uint8_t> bytes = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};

@@ -18,11 +18,6 @@ namespace {
 
 using test::Holder;
 
-void write(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << text;
-}
-
 // An object named O0 whose children hold O1, and so on down to O`levels - 1`.
 std::string objectChain(int levels) {
   std::string open, close;
@@ -50,7 +45,7 @@ class SceneLimits : public ::testing::TestWithParam<LimitCase> {
   std::filesystem::path assets = test::freshTempDir("limits");
   void TearDown() override { std::filesystem::remove_all(assets); }
   std::unique_ptr<test::TestGame> game() {
-    write(assets / "scenes/bases/Arena.json",
+    test::writeText(assets / "scenes/bases/Arena.json",
           R"({"objects": [{"name": "A", "components": [{"type": "Holder", "n": 1}]}]})");
     auto g = std::make_unique<test::TestGame>(
         test::TestGameOptions{.assets = assets, .registerGame = false});
@@ -60,7 +55,7 @@ class SceneLimits : public ::testing::TestWithParam<LimitCase> {
 };
 
 TEST_P(SceneLimits, FaultIsRefusedWithWhereAndWhat) {
-  write(assets / GetParam().file, GetParam().text);
+  test::writeText(assets / GetParam().file, GetParam().text);
   auto g = game();
   try {
     g->engine().scenes().checkAll();
@@ -121,7 +116,7 @@ TEST(SceneNesting, TheLimitIsTwoHundredAndFiftySixLevels) {
 }
 
 TEST_F(SceneLimits, ObjectsNestedAHundredDeepStillLoad) {
-  write(assets / "scenes/Deep.json", R"({"objects": [)" + objectChain(100) + "]}");
+  test::writeText(assets / "scenes/Deep.json", R"({"objects": [)" + objectChain(100) + "]}");
   auto g = game();
   g->load("Deep");
   SceneObject* deepest = g->world().findByName("O99");
@@ -140,7 +135,7 @@ TEST_F(SceneLimits, TheGameExitsWithStatusTwoAndSaysWhere) {
                              "assets/scenes/Bad.json: object \"A\", field \"rotation\""},
                         Case{R"({"objects": [)" + objectChain(kHostile) + "]}",
                              "assets/scenes/Bad.json: object \"O126\", field \"children\""}}) {
-    write(assets / "scenes/Bad.json", c.text);
+    test::writeText(assets / "scenes/Bad.json", c.text);
     auto data = test::freshTempDir("limits-data");
     test::RunResult r = test::runGame(
         "SDL_AUDIODRIVER=dummy",

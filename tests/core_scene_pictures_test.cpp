@@ -17,11 +17,6 @@ namespace {
 
 using test::Holder;
 
-void write(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << text;
-}
-
 // An object showing `picture`, and, unless empty, able to spawn `prefab`.
 std::string object(const std::string& name, const std::string& picture,
                    const std::string& prefab = "", bool keep = false) {
@@ -39,13 +34,13 @@ class ScenePictures : public ::testing::Test {
   std::unique_ptr<test::TestGame> g;
 
   void SetUp() override {
-    write(assets / "scenes/One.json",
+    test::writeText(assets / "scenes/One.json",
           R"({"objects": [)" + object("A", "one", "shot") + ", " + object("S", "shared") + ", " +
               object("K", "kept", "", true) + "]}");
-    write(assets / "scenes/Two.json",
+    test::writeText(assets / "scenes/Two.json",
           R"({"objects": [)" + object("B", "two") + ", " + object("S2", "shared") + "]}");
-    write(assets / "templates/shot.json", object("Shot", "shot_face", "spark"));
-    write(assets / "templates/spark.json", object("Spark", "spark_face", "spark"));
+    test::writeText(assets / "templates/shot.json", object("Shot", "shot_face", "spark"));
+    test::writeText(assets / "templates/spark.json", object("Spark", "spark_face", "spark"));
     g = std::make_unique<test::TestGame>(
         test::TestGameOptions{.assets = assets, .registerGame = false});
     g->engine().registry().add<Holder>("Holder");

@@ -50,6 +50,11 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
   out << bytes;
 }
 
+void writeText(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
 TestGame::TestGame(TestGameOptions options) {
   dataDir_ = options.dataDir;
   if (dataDir_.empty()) {

@@ -106,5 +106,7 @@ std::filesystem::path freshTempDir(const std::string& hint);
 // A whole file as bytes (empty when it cannot be read), and a file replaced by `bytes`.
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+// A file replaced by `text`, with the folders above it made first.
+void writeText(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace rr::test
