@@ -114,34 +114,39 @@ void BM_StartupWindowFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupWindowFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A window of the screen's size, as the game opens it.
-std::shared_ptr<SdlWindow> openWindow(Log& log, benchmark::State& state) {
-  if (std::string why = noDisplay(); !why.empty()) {
-    state.SkipWithError(why.c_str());
-    return nullptr;
+// The busy play screen, and a window of the screen's size to show it in, as the game opens it.
+struct BusyScreenWindow {
+  bench::BusyPlayScreen screen;
+  Log log;
+  std::shared_ptr<SdlWindow> window;
+
+  // False, with the benchmark skipped and why, when the screen or the window cannot be had.
+  bool open(benchmark::State& state) {
+    if (!screen.ok(state)) return false;
+    log.setEcho(false);
+    if (std::string why = noDisplay(); !why.empty()) {
+      state.SkipWithError(why.c_str());
+      return false;
+    }
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.title = "bench";
+    std::string error;
+    window = SdlWindow::open(options, log, &error);
+    if (!window) state.SkipWithError(error.c_str());
+    return window != nullptr;
   }
-  WindowOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.title = "bench";
-  std::string error;
-  auto window = SdlWindow::open(options, log, &error);
-  if (!window) state.SkipWithError(error.c_str());
-  return window;
-}
+};
 
 void BM_BusyPlayScreenDrawWindow(benchmark::State& state) {
-  bench::BusyPlayScreen screen;
-  if (!screen.ok(state)) return;
-  Log log;
-  log.setEcho(false);
-  auto window = openWindow(log, state);
-  if (!window) return;
-  WindowVideo video(window, test::gameAssets() / gameFacts().labelFont, log);
-  const Vec2 reference = screen.game().engine().config().referenceSize;
+  BusyScreenWindow shown;
+  if (!shown.open(state)) return;
+  WindowVideo video(shown.window, test::gameAssets() / gameFacts().labelFont, shown.log);
+  const Vec2 reference = shown.screen.game().engine().config().referenceSize;
   for (auto _ : state) {
     DrawList list;
-    buildDrawList(screen.game().world(), video.screenWidth(), video.screenHeight(), list,
+    buildDrawList(shown.screen.game().world(), video.screenWidth(), video.screenHeight(), list,
                   reference);
     video.render(list);
     video.present();
@@ -150,18 +155,14 @@ void BM_BusyPlayScreenDrawWindow(benchmark::State& state) {
 BENCHMARK(BM_BusyPlayScreenDrawWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BusyPlayScreenDrawWindowFloor(benchmark::State& state) {
-  bench::BusyPlayScreen screen;
-  if (!screen.ok(state)) return;
-  Log log;
-  log.setEcho(false);
-  auto window = openWindow(log, state);
-  if (!window) return;
-  bench::RawDrawer raw(screen.drawList(), test::gameAssets() / gameFacts().labelFont,
-                       window->renderer());
+  BusyScreenWindow shown;
+  if (!shown.open(state)) return;
+  bench::RawDrawer raw(shown.screen.drawList(), test::gameAssets() / gameFacts().labelFont,
+                       shown.window->renderer());
   if (!raw.ok()) return state.SkipWithError("no renderer");
   for (auto _ : state) {
     raw.draw();
-    SDL_RenderPresent(window->renderer());
+    SDL_RenderPresent(shown.window->renderer());
   }
 }
 BENCHMARK(BM_BusyPlayScreenDrawWindowFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
