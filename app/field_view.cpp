@@ -15,22 +15,18 @@ namespace rr {
 
 namespace {
 
-enum class Kind { Other, Heal, Hazard, Bullet };
+enum class Kind { Heal, Hazard, Bullet };
 
-// What a tag makes an object to the player: a healing item, an enemy shot, another hazard
-// (obstacles, enemies, enemy blocks) or nothing to heed.
-Kind kindOf(const std::string& tag) {
-  // By length and first letter before the whole word: most objects are none of these.
-  auto is = [&](std::string_view word) { return tag[0] == word[0] && tag == word; };
-  switch (tag.size()) {
-    case 4: return is("Item") ? Kind::Heal : Kind::Other;
-    case 5: return is("Enemy") ? Kind::Hazard : Kind::Other;
-    case 8: return is("Obstacle") ? Kind::Hazard : Kind::Other;
-    case 11: return is("Enemy_Block") ? Kind::Hazard : Kind::Other;
-    case 12: return is("Bullet_Enemy") ? Kind::Bullet : Kind::Other;
-    default: return Kind::Other;
-  }
-}
+// The tags the player heeds: healing items, enemy shots and the other hazards.
+struct Heeded {
+  const char* tag;
+  Kind kind;
+};
+constexpr Heeded kHeeded[] = {{"Item", Kind::Heal},
+                              {"Enemy", Kind::Hazard},
+                              {"Obstacle", Kind::Hazard},
+                              {"Enemy_Block", Kind::Hazard},
+                              {"Bullet_Enemy", Kind::Bullet}};
 
 Vec2 centreOf(const RectF& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
@@ -86,15 +82,18 @@ const FieldView& FieldReader::read(const World& world) {
   if (const RectTransform* area = roach->TRANSFROM_TOUCH_AREA.get())
     view.touchArea = ui::screenRect(*area);
 
-  // One pass over the objects, in creation order.
-  for (const auto& owned : world.objects()) {
-    const SceneObject* o = owned.get();
-    const Kind kind = kindOf(o->tag());
-    if (kind == Kind::Other || o->destroyPending()) continue;
+  // The heeded objects from the world's lists by tag, taken in creation order.
+  heeded_.clear();
+  for (const Heeded& h : kHeeded)
+    for (SceneObject* o : world.findWithTag(h.tag)) heeded_.push_back({o, static_cast<int>(h.kind)});
+  std::sort(heeded_.begin(), heeded_.end(),
+            [](const auto& a, const auto& b) { return a.first->id() < b.first->id(); });
+  for (const auto& [o, kindIndex] : heeded_) {
+    const Kind kind = static_cast<Kind>(kindIndex);
+    if (o->destroyPending()) continue;
     const bool heal = kind == Kind::Heal;
     const BoxCollider* box = o->getComponent<BoxCollider>();
     if (!box || !box->enabled()) continue;  // dying, or spent on the cockroach
-    if (!o->activeInHierarchy()) continue;
     RectF r = box->worldBounds();
     if (heal) {
       view.heals.push_back(centreOf(r));

@@ -11,6 +11,7 @@
 
 namespace rr {
 
+class SceneObject;
 class World;
 
 struct FieldBox {
@@ -71,6 +72,7 @@ class FieldReader {
   const Vec2* lastCentreOf(uint64_t id) const;
 
   FieldView view_;
+  std::vector<std::pair<const SceneObject*, int>> heeded_;  // this read's objects and their kinds
   // Hazards' centres by object id, sorted by id: the last read's and this one's.
   std::vector<std::pair<uint64_t, Vec2>> lastCentres_;
   std::vector<std::pair<uint64_t, Vec2>> seen_;
