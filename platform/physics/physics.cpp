@@ -71,6 +71,7 @@ void Physics::forgetIgnored() {
 void Physics::gather(World& world) {
   const size_t lastCount = entries_.size();
   entries_.clear();
+  lefts_.clear();
   present_.clear();
   nowOf_.assign(lastCount, 0);
   ++steps_;
@@ -97,6 +98,7 @@ void Physics::gather(World& world) {
         std::isfinite(b.w) && std::isfinite(b.h)) {
       const auto entry = static_cast<uint32_t>(entries_.size());
       entries_.push_back({box, &o, b});
+      lefts_.push_back(b.x);
       if (box->lastStep_ == steps_ - 1 && box->lastEntry_ < lastCount)
         nowOf_[box->lastEntry_] = entry + 1;
       box->lastStep_ = steps_;
@@ -109,8 +111,11 @@ void Physics::gather(World& world) {
 // last step's order, re-sorted by insertion, is nearly right; the newcomers are sorted apart and
 // merged in.
 void Physics::sortByX() {
-  auto before = [&](size_t a, size_t b) {
-    if (entries_[a].bounds.x != entries_[b].bounds.x) return entries_[a].bounds.x < entries_[b].bounds.x;
+  // The left edges are read from an array of their own: with a thousand boxes the entries no
+  // longer fit the first-level cache, and the sort would fetch a line for each float it reads.
+  const float* left = lefts_.data();
+  auto before = [left](size_t a, size_t b) {
+    if (left[a] != left[b]) return left[a] < left[b];
     return a < b;
   };
   byX_.clear();

@@ -86,6 +86,7 @@ class Physics {
   PairSet touching_;
   // Kept from frame to frame so that a step allocates nothing once the field has filled.
   std::vector<Entry> entries_;                        // this step's colliders, in creation order
+  std::vector<float> lefts_;                          // their bounds' left edges
   // Every collider's uid, while there are ignored pairs to forget.
   FlatHashMap<uint64_t, char, MixUid> present_;
   uint64_t steps_ = 0;

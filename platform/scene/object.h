@@ -72,7 +72,7 @@ inline Behaviour* asBehaviour(Component* c) {
   return c->kind() == Component::Kind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
 }
 
-class SceneObject {
+class alignas(64) SceneObject {
  public:
   SceneObject(Context& context, uint64_t id, std::string name);
   SceneObject(const SceneObject&) = delete;
@@ -159,12 +159,9 @@ class SceneObject {
     if (activeKnown_) forgetActivity();
   }
   void forgetActivity() const;
-  Context* context_;
-  World* world_ = nullptr;
-  uint64_t id_;
-  uint32_t slot_ = 0;  // in the world's table of live objects
-  std::string name_;
-  std::string tag_;
+  // What the frame reads of every object (the tick, physics, the tag lists) comes first, in one
+  // cache line of its own: with a thousand objects the field no longer fits the first-level
+  // cache, and a frame that took two or three lines an object waited on each of them.
   bool active_ = true;
   // activeInHierarchy, kept until this object or one above it is switched or reparented: physics,
   // the frame tick and the tag lookups ask it of every object each frame.
@@ -175,12 +172,18 @@ class SceneObject {
   bool dead_ = false;
   bool live_ = false;
   bool fromSceneFile_ = false;  // hooks may run: false while a scene or copy is still being built
-  Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
   Vec3 position_;
   Vec3 scale_{1, 1, 1};
   float rotation_ = 0.0f;
+  Context* context_;
+  World* world_ = nullptr;
+  uint64_t id_;
+  uint32_t slot_ = 0;  // in the world's table of live objects
+  std::string name_;
+  std::string tag_;
+  Scene* scene_ = nullptr;
+  std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -317,16 +317,23 @@ void World::addSceneLoadedHandler(SceneLoadedHandler handler) {
 void World::startAndTick() {
   std::vector<Behaviour*>& list = ticking_;
   list.clear();
+  bool toStart = false;
   for (Component* c : behaviours_) {
     auto* b = static_cast<Behaviour*>(c);
     const SceneObject& o = b->object();
-    if (o.live_ && !o.dead_ && b->created_ && o.activeInHierarchy()) list.push_back(b);
-  }
-  for (Behaviour* b : list)
-    if (!b->started_ && b->object().activeInHierarchy()) {
-      b->started_ = true;
-      b->onStart();
+    if (o.live_ && !o.dead_ && b->created_ && o.activeInHierarchy()) {
+      list.push_back(b);
+      toStart |= !b->started_;
     }
+  }
+  // Most frames start nothing; a pass over a field of behaviours that no longer fits the cache
+  // would only fetch each of them again.
+  if (toStart)
+    for (Behaviour* b : list)
+      if (!b->started_ && b->object().activeInHierarchy()) {
+        b->started_ = true;
+        b->onStart();
+      }
   for (Behaviour* b : list)
     if (b->started_ && b->object().activeInHierarchy()) b->onTick();
 }
