@@ -252,7 +252,7 @@ void SceneLibrary::holdPicturesOf(const std::vector<std::string>& scenes) {
   resources_.usePictures(pictures);
 }
 
-std::vector<SceneObject*> SceneLibrary::build(const std::vector<ObjectRecipe>& recipes,
+std::vector<SceneObject*> SceneLibrary::build(std::span<const ObjectRecipe> recipes,
                                               Scene* scene, bool fromSceneFile,
                                               std::vector<SceneObject*>& all) {
   World& world = world_;

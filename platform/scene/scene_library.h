@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ class SceneLibrary {
 
   // Builds the objects of a recipe list into `scene` and returns the roots' objects in order.
   // Hooks are not run; the world makes them live.
-  std::vector<SceneObject*> build(const std::vector<ObjectRecipe>& recipes, Scene* scene,
+  std::vector<SceneObject*> build(std::span<const ObjectRecipe> recipes, Scene* scene,
                                   bool fromSceneFile, std::vector<SceneObject*>& all);
 
  private:

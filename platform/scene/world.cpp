@@ -115,7 +115,9 @@ void World::runDisable(SceneObject& root) {
 
 SceneObject& World::instantiate(const Template& tmpl) {
   std::vector<SceneObject*> all;
-  auto roots = library_->build({tmpl.root()}, activeScene(), false, all);
+  // The template's own recipe, not a copy of its whole tree: enemies and shots are spawned
+  // in the middle of play.
+  auto roots = library_->build({&tmpl.root(), 1}, activeScene(), false, all);
   SceneObject& root = *roots.front();
   root.position_ = {};
   root.rotation_ = 0;
