@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "platform/scene/world.h"
 
@@ -27,15 +28,8 @@ void deliver(SceneObject& object, BoxCollider& other) {
 BoxCollider::BoxCollider() : Component(Kind::BoxCollider), uid_(nextColliderUid.fetch_add(1)) {}
 
 RectF BoxCollider::boundsUnder(const Affine2& m) const {
-  Vec2 h = size_ * 0.5f;
-  if (m.b == 0.0f && m.c == 0.0f) {
-    // Not turned (most boxes): two opposite corners give the bounds, with the same values as
-    // all four would.
-    const float x0 = m.a * (offset_.x - h.x) + m.tx, x1 = m.a * (offset_.x + h.x) + m.tx;
-    const float y0 = m.d * (offset_.y - h.y) + m.ty, y1 = m.d * (offset_.y + h.y) + m.ty;
-    const float lx = std::min(x0, x1), ly = std::min(y0, y1);
-    return {lx, ly, std::max(x0, x1) - lx, std::max(y0, y1) - ly};
-  }
+  if (m.b == 0.0f && m.c == 0.0f) return unturnedBounds(m.a, m.d, m.tx, m.ty);
+  const Vec2 h = size_ * 0.5f;
   Vec2 corners[4] = {{offset_.x - h.x, offset_.y - h.y},
                      {offset_.x + h.x, offset_.y - h.y},
                      {offset_.x - h.x, offset_.y + h.y},
@@ -71,7 +65,10 @@ void Physics::forgetIgnored() {
 void Physics::gather(World& world) {
   const size_t lastCount = entries_.size();
   entries_.clear();
-  lefts_.clear();
+  spans_.clear();
+  low_ = std::numeric_limits<float>::infinity();
+  high_ = -std::numeric_limits<float>::infinity();
+  heights_ = 0;
   present_.clear();
   nowOf_.assign(lastCount, 0);
   ++steps_;
@@ -92,13 +89,30 @@ void Physics::gather(World& world) {
       parentMatrix = parent->worldMatrix();
       haveParentMatrix = true;
     }
-    const RectF b = box->boundsUnder(parent ? parentMatrix * o.localMatrix() : o.localMatrix());
+    RectF b;
+    if (o.localRotation() == 0.0f &&
+        (!parent || (parentMatrix.b == 0.0f && parentMatrix.c == 0.0f))) {
+      // Nothing turned (most boxes): the map's product less its terms that are zero, which
+      // changes none of its sums.
+      const Vec3 p = o.localPosition(), sc = o.localScale();
+      if (parent)
+        b = box->unturnedBounds(parentMatrix.a * sc.x, parentMatrix.d * sc.y,
+                                parentMatrix.a * p.x + parentMatrix.tx,
+                                parentMatrix.d * p.y + parentMatrix.ty);
+      else
+        b = box->unturnedBounds(sc.x, sc.y, p.x, p.y);
+    } else {
+      b = box->boundsUnder(parent ? parentMatrix * o.localMatrix() : o.localMatrix());
+    }
     // Boxes without area touch nothing; broken transforms must not poison the sweep.
     if (b.w > 0.0f && b.h > 0.0f && std::isfinite(b.x) && std::isfinite(b.y) &&
         std::isfinite(b.w) && std::isfinite(b.h)) {
       const auto entry = static_cast<uint32_t>(entries_.size());
-      entries_.push_back({box, &o, b});
-      lefts_.push_back(b.x);
+      entries_.push_back({box, &o});
+      spans_.push_back({b.x, b.x + b.w, b.y, b.y + b.h});
+      low_ = std::min(low_, b.y);
+      high_ = std::max(high_, b.y + b.h);
+      heights_ += b.h;
       if (box->lastStep_ == steps_ - 1 && box->lastEntry_ < lastCount)
         nowOf_[box->lastEntry_] = entry + 1;
       box->lastStep_ = steps_;
@@ -111,11 +125,11 @@ void Physics::gather(World& world) {
 // last step's order, re-sorted by insertion, is nearly right; the newcomers are sorted apart and
 // merged in.
 void Physics::sortByX() {
-  // The left edges are read from an array of their own: with a thousand boxes the entries no
-  // longer fit the first-level cache, and the sort would fetch a line for each float it reads.
-  const float* left = lefts_.data();
-  auto before = [left](size_t a, size_t b) {
-    if (left[a] != left[b]) return left[a] < left[b];
+  // The boxes' edges are read from an array of their own: with a thousand boxes the entries
+  // no longer fit the first-level cache, and the sort would fetch a line for each edge it reads.
+  const Span* span = spans_.data();
+  auto before = [span](size_t a, size_t b) {
+    if (span[a].left != span[b].left) return span[a].left < span[b].left;
     return a < b;
   };
   byX_.clear();
@@ -147,15 +161,9 @@ void Physics::sortByX() {
 void Physics::findOverlaps() {
   overlaps_.clear();  // (earlier, later) in creation order
   const size_t n = byX_.size();
-  sorted_.clear();
-  float low = 0, high = 0, heights = 0;
-  for (size_t p = 0; p < n; ++p) {
-    const RectF& b = entries_[byX_[p]].bounds;
-    sorted_.push_back({b.x, b.x + b.w, b.y, b.y + b.h});
-    low = p == 0 ? b.y : std::min(low, b.y);
-    high = p == 0 ? b.y + b.h : std::max(high, b.y + b.h);
-    heights += b.h;
-  }
+  sorted_.resize(n);
+  for (size_t p = 0; p < n; ++p) sorted_[p] = spans_[byX_[p]];
+  const float low = low_, high = high_, heights = heights_;
   // About kPerBand boxes a band, and a band no lower than twice the mean box.
   constexpr size_t kPerBand = 8, kMostBands = 256;
   size_t count = std::min(std::max<size_t>(n / kPerBand, 1), kMostBands);

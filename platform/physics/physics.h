@@ -42,6 +42,15 @@ class BoxCollider : public Component {
   RectF worldBounds() const { return boundsUnder(object().worldMatrix()); }
   // The same bounds under a given local-to-world map of the object.
   RectF boundsUnder(const Affine2& m) const;
+  // The bounds under a map that does not turn: x scaled by `a` and moved by `tx`, y by `d`, `ty`.
+  // Two opposite corners give them, with the same values as all four would.
+  RectF unturnedBounds(float a, float d, float tx, float ty) const {
+    const float hx = size_.x * 0.5f, hy = size_.y * 0.5f;
+    const float x0 = a * (offset_.x - hx) + tx, x1 = a * (offset_.x + hx) + tx;
+    const float y0 = d * (offset_.y - hy) + ty, y1 = d * (offset_.y + hy) + ty;
+    const float lx = std::min(x0, x1), ly = std::min(y0, y1);
+    return {lx, ly, std::max(x0, x1) - lx, std::max(y0, y1) - ly};
+  }
 
  private:
   friend class Physics;
@@ -73,7 +82,9 @@ class Physics {
   struct Entry {
     BoxCollider* collider;
     SceneObject* object;
-    RectF bounds;
+  };
+  struct Span {
+    float left, right, bottom, top;
   };
   void gather(World& world);
   void sortByX();
@@ -86,7 +97,8 @@ class Physics {
   PairSet touching_;
   // Kept from frame to frame so that a step allocates nothing once the field has filled.
   std::vector<Entry> entries_;                        // this step's colliders, in creation order
-  std::vector<float> lefts_;                          // their bounds' left edges
+  std::vector<Span> spans_;                           // their bounds, by entry
+  float low_ = 0, high_ = 0, heights_ = 0;            // lowest bottom, highest top, sum of heights
   // Every collider's uid, while there are ignored pairs to forget.
   FlatHashMap<uint64_t, char, MixUid> present_;
   uint64_t steps_ = 0;
@@ -94,9 +106,6 @@ class Physics {
   std::vector<uint32_t> nowOf_;    // a last step's entry -> its entry in this step + 1, or 0
   std::vector<size_t> byX_;
   std::vector<char> placed_;
-  struct Span {
-    float left, right, bottom, top;
-  };
   std::vector<Span> sorted_;  // the entries' bounds in x order
   // Positions in sorted_ of each band's boxes, band after band: band k holds
   // bandBoxes_[bandStart_[k]] up to bandBoxes_[bandStart_[k + 1]].
