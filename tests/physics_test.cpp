@@ -259,6 +259,48 @@ TEST_F(Contacts, SweepFindsTheSamePairsAsCheckingAll) {
   EXPECT_EQ(physics().touchingPairs(), expected);
 }
 
+// The step takes the bounds of unturned boxes by a shorter road than worldBounds(); under
+// parents that are scaled, mirrored or turned, and with children turned or offset, it must
+// still find exactly the pairs their world bounds give.
+TEST_F(Contacts, SweepOfScaledMirroredAndTurnedHierarchiesFindsThePairsOfTheirWorldBounds) {
+  const struct {
+    Vec3 position, scale;
+    float rotation;
+  } parents[] = {{{0, 0, 0}, {1, 1, 1}, 0},      {{3, -2, 0}, {2, 0.5f, 1}, 0},
+                 {{-4, 1, 0}, {-1.5f, 1, 1}, 0}, {{1, 4, 0}, {1, -2, 1}, 0},
+                 {{2, 2, 0}, {1.25f, 1.25f, 1}, 30}};
+  std::vector<SceneObject*> above;
+  for (const auto& p : parents) {
+    SceneObject& o = game.world().createObject("Parent");
+    o.setLocalPosition(p.position);
+    o.setLocalScale(p.scale);
+    o.setLocalRotation(p.rotation);
+    above.push_back(&o);
+  }
+  std::mt19937 rng(777);
+  std::uniform_real_distribution<float> pos(-30, 30), side(0.5f, 5), offset(-1, 1);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(above.size()));
+  const float turns[] = {0, 0, 0, 45, 90, -20};
+  std::uniform_int_distribution<int> turn(0, 5);
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 250; ++i) {
+    BoxCollider& c = box("B" + std::to_string(i), pos(rng), pos(rng), {side(rng), side(rng)});
+    c.setOffset({offset(rng), offset(rng)});
+    c.object().setLocalRotation(turns[turn(rng)]);
+    if (int k = pick(rng); k < static_cast<int>(above.size())) c.object().setParent(above[k]);
+    boxes.push_back(&c);
+  }
+  size_t expected = 0;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      RectF p = boxes[i]->worldBounds(), q = boxes[j]->worldBounds();
+      if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) ++expected;
+    }
+  ASSERT_GT(expected, 50u);
+  EXPECT_EQ(frame().size(), 2 * expected);
+  EXPECT_EQ(physics().touchingPairs(), expected);
+}
+
 // Fields of other shapes, moved for a few frames: the boxes touching after each step are the
 // pairs a check of every pair finds, however the field is cut along y and whatever order the
 // boxes had at the last step.
