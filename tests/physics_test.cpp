@@ -49,6 +49,16 @@ class Contacts : public ::testing::Test {
     return log;
   }
   Physics& physics() { return game.engine().physics(); }
+  // The overlapping pairs among these boxes, each pair checked against every other.
+  static size_t pairsOfWorldBounds(const std::vector<BoxCollider*>& boxes) {
+    size_t pairs = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        RectF p = boxes[i]->worldBounds(), q = boxes[j]->worldBounds();
+        if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) ++pairs;
+      }
+    return pairs;
+  }
 
   test::TestGame game;
   std::vector<std::string> log;
@@ -248,12 +258,7 @@ TEST_F(Contacts, SweepFindsTheSamePairsAsCheckingAll) {
   std::vector<BoxCollider*> boxes;
   for (int i = 0; i < 300; ++i)
     boxes.push_back(&box("B" + std::to_string(i), pos(rng), pos(rng), {side(rng), side(rng)}));
-  size_t expected = 0;
-  for (size_t i = 0; i < boxes.size(); ++i)
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-      RectF p = boxes[i]->worldBounds(), q = boxes[j]->worldBounds();
-      if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) ++expected;
-    }
+  const size_t expected = pairsOfWorldBounds(boxes);
   ASSERT_GT(expected, 50u);
   EXPECT_EQ(frame().size(), 2 * expected);
   EXPECT_EQ(physics().touchingPairs(), expected);
@@ -290,12 +295,7 @@ TEST_F(Contacts, SweepOfScaledMirroredAndTurnedHierarchiesFindsThePairsOfTheirWo
     if (int k = pick(rng); k < static_cast<int>(above.size())) c.object().setParent(above[k]);
     boxes.push_back(&c);
   }
-  size_t expected = 0;
-  for (size_t i = 0; i < boxes.size(); ++i)
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-      RectF p = boxes[i]->worldBounds(), q = boxes[j]->worldBounds();
-      if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) ++expected;
-    }
+  const size_t expected = pairsOfWorldBounds(boxes);
   ASSERT_GT(expected, 50u);
   EXPECT_EQ(frame().size(), 2 * expected);
   EXPECT_EQ(physics().touchingPairs(), expected);
@@ -332,12 +332,7 @@ TEST_P(SweptFields, TouchingPairsAreThoseOfCheckingAll) {
   }
   size_t touchedSomeTime = 0;
   for (int step = 0; step < 4; ++step) {
-    size_t expected = 0;
-    for (size_t i = 0; i < boxes.size(); ++i)
-      for (size_t j = i + 1; j < boxes.size(); ++j) {
-        RectF p = boxes[i]->worldBounds(), q = boxes[j]->worldBounds();
-        if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) ++expected;
-      }
+    const size_t expected = pairsOfWorldBounds(boxes);
     // At the first step every touching pair is new, and heard of once on each side.
     size_t heard = frame().size();
     if (step == 0) {
