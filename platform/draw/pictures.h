@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -25,8 +26,9 @@ class Pictures {
   // Whether the picture's file can be read and its header is one the decoder takes, without
   // decoding it (a picture is decoded when something first uses it); a log line when not.
   bool headerReadable(const std::string& name);
-  // Decodes each named picture not held yet, and lets go of every other one (an object that still
-  // shows it keeps it alive, and a later get() takes that same picture back).
+  // Decodes each named picture not held yet, side by side on worker threads, and lets go of every
+  // other one (an object that still shows it keeps it alive, and a later get() takes that same
+  // picture back). Log lines come in the order of the names, as if decoded one after another.
   void holdOnly(const std::set<std::string>& names);
   // Whether the picture is held decoded; how many decodes were made in all.
   bool held(const std::string& name) const;
@@ -40,7 +42,17 @@ class Pictures {
   ImageCodec& codec_;
   std::filesystem::path dir_;
   Log& log_;
-  SpriteRef decode(const std::string& name);
+  // A picture's file read and decoded, or where that stopped; made on any thread.
+  struct Decoding {
+    enum class Stop { None, NoFile, Unreadable, Undecodable } stop = Stop::None;
+    std::filesystem::path file;
+    std::string error;
+    std::optional<DecodedImage> image;
+  };
+  Decoding read(const std::string& name) const;
+  // The sprite of a finished decoding, or null with its log line; on the frame thread.
+  SpriteRef made(const std::string& name, Decoding decoding);
+  SpriteRef decode(const std::string& name) { return made(name, read(name)); }
   std::map<std::string, SpriteRef> cache_;  // held pictures, and the failed ones (null)
   std::map<std::string, std::weak_ptr<Sprite>> released_;
   size_t decodes_ = 0;
