@@ -21,7 +21,8 @@ constexpr bool kThreads = true;
 
 size_t hardwareThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void(size_t)>& work) {
+void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void(size_t)>& work,
+                      const std::function<void()>& threadEnds) {
   const size_t threads = kThreads ? std::min(count, std::max<size_t>(mostThreads, 1)) : 1;
   if (threads <= 1) {
     for (size_t i = 0; i < count; ++i) work(i);
@@ -44,7 +45,11 @@ void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void
   helpers.reserve(threads - 1);
   // A thread that cannot be had leaves its share to the others.
   try {
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(drain);
+    for (size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&] {
+        drain();
+        if (threadEnds) threadEnds();
+      });
   } catch (const std::system_error&) {
   }
   drain();

@@ -11,7 +11,10 @@ namespace rr {
 // threads of its own, all joined before it returns; in turn on this thread where the build has no
 // threads. Each call must touch only what belongs to its own i. An exception from a call is
 // thrown again here once every thread has ended (the first one, when several throw).
-void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void(size_t)>& work);
+// `threadEnds`, when given, runs last on each thread of its own: where a library frees what it
+// kept for that thread.
+void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void(size_t)>& work,
+                      const std::function<void()>& threadEnds = {});
 
 // The threads the machine runs at once, at least 1.
 size_t hardwareThreads();

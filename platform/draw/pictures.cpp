@@ -164,8 +164,9 @@ void Pictures::holdOnly(const std::set<std::string>& names) {
     fresh.push_back(&name);
   }
   std::vector<Decoding> decoded(fresh.size());
-  forEachOnWorkers(fresh.size(), hardwareThreads(),
-                   [&](size_t i) { decoded[i] = read(*fresh[i]); });
+  forEachOnWorkers(
+      fresh.size(), hardwareThreads(), [&](size_t i) { decoded[i] = read(*fresh[i]); },
+      [this] { codec_.threadEnds(); });
   for (size_t i = 0; i < fresh.size(); ++i)
     cache_[*fresh[i]] = made(*fresh[i], std::move(decoded[i]));
 }
