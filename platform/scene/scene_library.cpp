@@ -171,11 +171,13 @@ nlohmann::json SceneLibrary::readBase(const std::string& name, CompileContext& c
     cc.field = "base";
     cc.fail("no base scene named \"" + name + "\" (" + shown + ")");
   }
+  if (auto it = checkedBases_.find(name); it != checkedBases_.end()) return *it->second;
   nlohmann::json j = readSceneFile(file, shown);
   // Checked on its own first, so that a fault of the base names the base's file.
   CompileContext bc = newContext(shown);
   refuseChainedBase(j, bc);
   compileScene(j, bc);
+  checkedBases_[name] = std::make_shared<const nlohmann::json>(j);
   return j;
 }
 

@@ -113,6 +113,9 @@ class SceneLibrary {
   };
   std::map<std::string, Names> sceneNames_;  // what each compiled scene names
   std::map<std::string, std::unique_ptr<Template>> templates_;
+  // Bases that compiled on their own, as read: the next scene over one of them takes a copy
+  // instead of reading and checking the file again.
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> checkedBases_;
 };
 
 }  // namespace rr
