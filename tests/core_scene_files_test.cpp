@@ -268,10 +268,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongMetadata,
                                            LongMetadataCase{"EndsAfterTheMetadata", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The pictures of a scene are decoded side by side, yet what went wrong with them is told in the
-// order of their names, as when they were decoded one after another.
-TEST_F(SceneFolder, FailedPicturesAreLoggedInTheOrderOfTheirNames) {
-  const std::vector<std::string> names = {"a1", "b2", "c3", "d4", "e5", "f6", "g7", "h8"};
+// The pictures of a scene are decoded side by side, and may be decoded ahead while the scene
+// files are checked, yet what went wrong with them is told at the load, in the order of their
+// names, as when they were decoded one after another there; the good ones show as decoded.
+class ScenePicturesAhead : public SceneFolder, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScenePicturesAhead, FaultsAreToldAtTheLoadInTheOrderOfTheNames) {
+  const bool ahead = GetParam();
+  const std::vector<std::string> broken = {"a1", "b2", "c3", "d4", "e5", "f6", "g7", "h8"};
+  std::vector<std::string> names = broken;
+  names.push_back("good");
   std::string objects;
   // Listed in the scene backwards, so that the order of the lines is not the scene's.
   for (auto it = names.rbegin(); it != names.rend(); ++it)
@@ -280,17 +286,39 @@ TEST_F(SceneFolder, FailedPicturesAreLoggedInTheOrderOfTheirNames) {
   test::writeText(assets / "scenes/Pics.json", R"({"objects": [)" + objects + "]}");
   auto g = game();
   DecodedImage image{8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)};
+  image.rgba[5] = 7;
   std::vector<uint8_t> png = g->engine().pictures().codec().encodePng(image);
   std::filesystem::create_directories(assets / "pictures");
+  test::writeBytes(assets / "pictures/good.png", std::string(png.begin(), png.end()));
   // The body cut off: each passes the header check and fails at the load.
-  for (const std::string& name : names)
+  for (const std::string& name : broken)
     test::writeBytes(assets / "pictures" / (name + ".png"), std::string(png.begin(), png.begin() + 33));
+  if (ahead) g->engine().scenes().prefetchPicturesOf("Pics");
+  g->engine().scenes().checkAll();
+  EXPECT_EQ(countLines(g->logLines(), "Picture "), 0u) << "told before the load";
   g->load("Pics");
   std::vector<std::string> told;
   for (const std::string& line : g->logLines())
-    for (const std::string& name : names)
+    for (const std::string& name : broken)
       if (line.find("Picture \"" + name + "\"") != std::string::npos) told.push_back(name);
-  EXPECT_EQ(told, names);
+  EXPECT_EQ(told, broken);
+  auto* good = g->find<Image>("good");
+  ASSERT_TRUE(good && good->sprite());
+  EXPECT_EQ(good->sprite()->texture->rgba(), image.rgba);
+  EXPECT_EQ(g->engine().pictures().decodes(), names.size()) << "each decoded once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScenePicturesAhead, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "DecodedAhead" : "AtTheLoad"; });
+
+// A scene file that cannot be read decodes nothing ahead; checking it finds the fault as before.
+TEST_F(SceneFolder, AnUnreadableSceneDecodesNothingAhead) {
+  test::writeText(assets / "scenes/Bad.json", R"({"objects": [)");
+  auto g = game();
+  g->engine().scenes().prefetchPicturesOf("Bad");
+  g->engine().scenes().prefetchPicturesOf("Nowhere");
+  EXPECT_THROW(g->engine().scenes().checkAll(), SceneError);
+  EXPECT_TRUE(g->logLines().empty());
 }
 
 }  // namespace

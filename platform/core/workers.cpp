@@ -19,6 +19,8 @@ constexpr bool kThreads = true;
 #endif
 }  // namespace
 
+bool workersAvailable() { return kThreads; }
+
 size_t hardwareThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void(size_t)>& work,

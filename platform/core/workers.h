@@ -18,5 +18,7 @@ void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void
 
 // The threads the machine runs at once, at least 1.
 size_t hardwareThreads();
+// Whether the build has threads at all.
+bool workersAvailable();
 
 }  // namespace rr

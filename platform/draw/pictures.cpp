@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -48,6 +49,38 @@ std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) 
 
 Pictures::Pictures(ImageCodec& codec, std::filesystem::path dir, Log& log)
     : codec_(codec), dir_(std::move(dir)), log_(log) {}
+
+Pictures::~Pictures() {
+  if (prefetching_.joinable()) prefetching_.join();
+}
+
+void Pictures::prefetch(std::function<std::vector<std::string>()> candidates) {
+  if (!workersAvailable()) return;
+  if (prefetching_.joinable()) prefetching_.join();
+  prefetched_.clear();
+  auto work = [this, candidates = std::move(candidates)] {
+    std::vector<std::string> names;
+    try {
+      names = candidates();
+    } catch (const std::exception&) {
+      // A scene file that cannot be read: its load finds the fault and says so.
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::erase_if(names, [this](const std::string& n) { return fileOf(n).empty(); });
+    std::vector<Decoding> decoded(names.size());
+    forEachOnWorkers(
+        names.size(), hardwareThreads(), [&](size_t i) { decoded[i] = read(names[i]); },
+        [this] { codec_.threadEnds(); });
+    for (size_t i = 0; i < names.size(); ++i) prefetched_[names[i]] = std::move(decoded[i]);
+    codec_.threadEnds();
+  };
+  try {
+    prefetching_ = std::thread(std::move(work));
+  } catch (const std::system_error&) {
+    // No thread to be had: the load decodes them.
+  }
+}
 
 std::filesystem::path Pictures::fileOf(const std::string& name) const {
   if (!isResourceName(name)) return {};
@@ -150,6 +183,7 @@ void Pictures::holdOnly(const std::set<std::string>& names) {
   }
   // Forgotten once nothing shows them any more.
   std::erase_if(released_, [](const auto& entry) { return entry.second.expired(); });
+  if (prefetching_.joinable()) prefetching_.join();
   std::vector<const std::string*> fresh;  // neither held nor still shown somewhere
   for (const std::string& name : names) {
     if (cache_.count(name)) continue;
@@ -164,8 +198,19 @@ void Pictures::holdOnly(const std::set<std::string>& names) {
     fresh.push_back(&name);
   }
   std::vector<Decoding> decoded(fresh.size());
+  std::vector<size_t> unread;  // the fresh ones not decoded ahead
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    auto ahead = prefetched_.find(*fresh[i]);
+    if (ahead == prefetched_.end()) {
+      unread.push_back(i);
+    } else {
+      decoded[i] = std::move(ahead->second);
+    }
+  }
+  prefetched_.clear();
   forEachOnWorkers(
-      fresh.size(), hardwareThreads(), [&](size_t i) { decoded[i] = read(*fresh[i]); },
+      unread.size(), hardwareThreads(),
+      [&](size_t k) { decoded[unread[k]] = read(*fresh[unread[k]]); },
       [this] { codec_.threadEnds(); });
   for (size_t i = 0; i < fresh.size(); ++i)
     cache_[*fresh[i]] = made(*fresh[i], std::move(decoded[i]));

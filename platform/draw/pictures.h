@@ -4,11 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/devices.h"
 #include "platform/draw/sprite.h"
@@ -20,6 +23,9 @@ class Log;
 class Pictures {
  public:
   Pictures(ImageCodec& codec, std::filesystem::path dir, Log& log);
+  ~Pictures();
+  Pictures(const Pictures&) = delete;
+  Pictures& operator=(const Pictures&) = delete;
   // Null, with a log line, when there is no such picture or it cannot be decoded.
   SpriteRef get(const std::string& name);
   bool exists(const std::string& name) const;
@@ -30,6 +36,11 @@ class Pictures {
   // other one (an object that still shows it keeps it alive, and a later get() takes that same
   // picture back). Log lines come in the order of the names, as if decoded one after another.
   void holdOnly(const std::set<std::string>& names);
+  // Starts reading and decoding, on threads of their own, the pictures among `candidates()` (given
+  // there too; names of no picture are passed over), beside whatever this thread does meanwhile.
+  // The next holdOnly waits for them and takes what they decoded, faults included, instead of
+  // decoding those again; until then nothing is held or logged.
+  void prefetch(std::function<std::vector<std::string>()> candidates);
   // Whether the picture is held decoded; how many decodes were made in all.
   bool held(const std::string& name) const;
   size_t decodes() const { return decodes_; }
@@ -57,6 +68,8 @@ class Pictures {
   std::map<std::string, std::weak_ptr<Sprite>> released_;
   size_t decodes_ = 0;
   std::map<std::string, bool> headers_;  // headerReadable's answers
+  std::thread prefetching_;
+  std::map<std::string, Decoding> prefetched_;  // written by prefetching_ until it is joined
 };
 
 }  // namespace rr

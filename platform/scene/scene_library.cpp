@@ -248,6 +248,32 @@ std::set<std::string> SceneLibrary::picturesOf(const std::string& name) {
   return pictures;
 }
 
+namespace {
+// Every string in a scene file: among them, the names of the pictures it shows.
+void collectStrings(const nlohmann::json& j, std::vector<std::string>& out) {
+  if (j.is_string()) {
+    out.push_back(j.get<std::string>());
+  } else if (j.is_structured()) {
+    for (const auto& v : j) collectStrings(v, out);
+  }
+}
+}  // namespace
+
+void SceneLibrary::prefetchPicturesOf(const std::string& name) {
+  if (!hasScene(name)) return;
+  resources_.prefetchPictures([scenes = dir_ / "scenes", name] {
+    std::vector<std::string> names;
+    nlohmann::json j = readSceneFile(scenes / (name + ".json"), name);
+    collectStrings(j, names);
+    if (namesBaseScene(j) && j["base"].is_string()) {
+      const std::string base = j["base"].get<std::string>();
+      if (isResourceName(base))
+        collectStrings(readSceneFile(scenes / kBasesFolder / (base + ".json"), base), names);
+    }
+    return names;
+  });
+}
+
 void SceneLibrary::holdPicturesOf(const std::vector<std::string>& scenes) {
   std::set<std::string> pictures;
   for (const std::string& name : scenes) pictures.merge(picturesOf(name));
