@@ -51,6 +51,8 @@ bool writeText(const std::string& text, const std::string& file, const char* wha
 Stop startFrames(Run& run, std::ostream& err) {
   Engine& engine = *run.engine;
   const Options& o = run.options;
+  // The first scene's pictures are decoded while every scene file is checked.
+  engine.scenes().prefetchPicturesOf(o.scene);
   engine.scenes().checkAll();
   if (!engine.scenes().hasScene(o.scene)) {
     err << "No scene named \"" << o.scene << "\"\n";

@@ -29,11 +29,17 @@ class ImageCodec {
  public:
   virtual ~ImageCodec() = default;
   // PNG or JPEG bytes. Refuses other formats and images over kMaxImageSide; `error` says why.
+  // Safe to call from several threads at once (a scene's pictures are decoded side by side).
   virtual std::optional<DecodedImage> decode(std::span<const uint8_t> bytes, std::string* error) = 0;
-  // Whether decode would take the bytes as far as their header shows (format, size, limits),
-  // without decoding them; `error` says why not.
-  virtual bool headerAccepted(std::span<const uint8_t> bytes, std::string* error) = 0;
+  // Whether decode would take a file of `fileSize` bytes that starts with `head` (some or all of
+  // it) as far as its header shows (format, size, limits), without decoding it; `error` says why
+  // not. A header that runs past `head` is refused as truncated.
+  virtual bool headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,
+                              std::string* error) = 0;
   virtual std::vector<uint8_t> encodePng(const DecodedImage& image) = 0;
+  // Frees what the codec's libraries kept for the calling thread; called as a thread that
+  // decoded ends.
+  virtual void threadEnds() {}
 };
 
 class VideoDevice {

@@ -19,6 +19,9 @@ class EngineResources final : public SceneResources {
   std::shared_ptr<Sprite> picture(const std::string& name) override { return pictures_.get(name); }
   bool pictureReadable(const std::string& name) override { return pictures_.headerReadable(name); }
   void usePictures(const std::set<std::string>& names) override { pictures_.holdOnly(names); }
+  void prefetchPictures(std::function<std::vector<std::string>()> candidates) override {
+    pictures_.prefetch(std::move(candidates));
+  }
   std::shared_ptr<Texture> pictureTexture(const std::string& name) override {
     auto s = pictures_.get(name);
     return s ? s->texture : nullptr;

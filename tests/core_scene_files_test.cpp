@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -214,6 +217,109 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureFileCase{"HeaderCutOff", 12, false, false},
                       PictureFileCase{"NoImage", 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A JPEG's frame header can come after metadata much longer than the start of the file that a
+// header check reads first; it is still found there, and a file that ends before it is refused.
+struct LongMetadataCase {
+  const char* name;
+  bool cutAfterMetadata;  // the file ends where the metadata does
+  bool compiles;
+};
+
+class LongMetadata : public SceneFolder, public ::testing::WithParamInterface<LongMetadataCase> {};
+
+TEST_P(LongMetadata, FrameHeaderFoundAfterIt) {
+  const LongMetadataCase& c = GetParam();
+  test::writeText(assets / "scenes/Pic.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "pic"}]}]})");
+  auto g = game();
+  const std::string jpeg = test::readBytes(test::gameAssets() / "pictures/hidden_stage_1.jpg");
+  ASSERT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+  // An application segment of 20000 bytes right after the start-of-image marker.
+  const size_t length = 20000;
+  std::string segment = "\xFF\xE9";
+  segment += static_cast<char>(length >> 8);
+  segment += static_cast<char>(length & 0xFF);
+  segment += std::string(length - 2, 'm');
+  std::string bytes = jpeg.substr(0, 2) + segment + (c.cutAfterMetadata ? "" : jpeg.substr(2));
+  std::filesystem::create_directories(assets / "pictures");
+  test::writeBytes(assets / "pictures/pic.jpg", bytes);
+
+  if (!c.compiles) {
+    EXPECT_THROW(g->engine().scenes().scene("Pic"), SceneError);
+    return;
+  }
+  g->engine().scenes().scene("Pic");
+  g->load("Pic");
+  auto* image = g->find<Image>("A");
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->sprite(), nullptr);
+  std::optional<DecodedImage> whole =
+      g->engine().pictures().codec().decode(
+          std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()), nullptr);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(image->sprite()->texture->width(), whole->width);
+  EXPECT_EQ(image->sprite()->texture->height(), whole->height);
+  EXPECT_EQ(image->sprite()->texture->rgba(), whole->rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongMetadata,
+                         ::testing::Values(LongMetadataCase{"WholeFile", false, true},
+                                           LongMetadataCase{"EndsAfterTheMetadata", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The pictures of a scene are decoded side by side, and may be decoded ahead while the scene
+// files are checked, yet what went wrong with them is told at the load, in the order of their
+// names, as when they were decoded one after another there; the good ones show as decoded.
+class ScenePicturesAhead : public SceneFolder, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScenePicturesAhead, FaultsAreToldAtTheLoadInTheOrderOfTheNames) {
+  const bool ahead = GetParam();
+  const std::vector<std::string> broken = {"a1", "b2", "c3", "d4", "e5", "f6", "g7", "h8"};
+  std::vector<std::string> names = broken;
+  names.push_back("good");
+  std::string objects;
+  // Listed in the scene backwards, so that the order of the lines is not the scene's.
+  for (auto it = names.rbegin(); it != names.rend(); ++it)
+    objects += std::string(objects.empty() ? "" : ", ") + R"({"name": ")" + *it +
+               R"(", "components": [{"type": "Image", "sprite": ")" + *it + R"("}]})";
+  test::writeText(assets / "scenes/Pics.json", R"({"objects": [)" + objects + "]}");
+  auto g = game();
+  DecodedImage image{8, 4, std::vector<uint8_t>(8 * 4 * 4, 200)};
+  image.rgba[5] = 7;
+  std::vector<uint8_t> png = g->engine().pictures().codec().encodePng(image);
+  std::filesystem::create_directories(assets / "pictures");
+  test::writeBytes(assets / "pictures/good.png", std::string(png.begin(), png.end()));
+  // The body cut off: each passes the header check and fails at the load.
+  for (const std::string& name : broken)
+    test::writeBytes(assets / "pictures" / (name + ".png"), std::string(png.begin(), png.begin() + 33));
+  if (ahead) g->engine().scenes().prefetchPicturesOf("Pics");
+  g->engine().scenes().checkAll();
+  EXPECT_EQ(countLines(g->logLines(), "Picture "), 0u) << "told before the load";
+  g->load("Pics");
+  std::vector<std::string> told;
+  for (const std::string& line : g->logLines())
+    for (const std::string& name : broken)
+      if (line.find("Picture \"" + name + "\"") != std::string::npos) told.push_back(name);
+  EXPECT_EQ(told, broken);
+  auto* good = g->find<Image>("good");
+  ASSERT_TRUE(good && good->sprite());
+  EXPECT_EQ(good->sprite()->texture->rgba(), image.rgba);
+  EXPECT_EQ(g->engine().pictures().decodes(), names.size()) << "each decoded once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScenePicturesAhead, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "DecodedAhead" : "AtTheLoad"; });
+
+// A scene file that cannot be read decodes nothing ahead; checking it finds the fault as before.
+TEST_F(SceneFolder, AnUnreadableSceneDecodesNothingAhead) {
+  test::writeText(assets / "scenes/Bad.json", R"({"objects": [)");
+  auto g = game();
+  g->engine().scenes().prefetchPicturesOf("Bad");
+  g->engine().scenes().prefetchPicturesOf("Nowhere");
+  EXPECT_THROW(g->engine().scenes().checkAll(), SceneError);
+  EXPECT_TRUE(g->logLines().empty());
+}
 
 }  // namespace
 }  // namespace rr

@@ -86,6 +86,25 @@ TEST_F(SceneOverrides, ABaseIsNoSceneOfItsOwnButIsCheckedWithTheRest) {
   }
 }
 
+// A base that fails its check fails every scene over it, the second as the first, each time
+// naming the base's file.
+TEST_F(SceneOverrides, AFaultyBaseFailsEverySceneOverIt) {
+  write("bases/Broken.json", R"({"objects": [{"name": "A", "colour": 1}]})");
+  write("One.json", R"({"base": "Broken", "overrides": [{"name": "A"}]})");
+  write("Two.json", R"({"base": "Broken", "overrides": [{"name": "A"}]})");
+  auto g = game();
+  for (const char* scene : {"One", "Two", "One"}) {
+    try {
+      g->engine().scenes().scene(scene);
+      ADD_FAILURE() << scene << " accepted";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "assets/scenes/bases/Broken.json: object \"A\", field \"colour\": unknown field")
+          << scene;
+    }
+  }
+}
+
 struct BadOverride {
   const char* name;
   const char* overrides;  // the file assets/scenes/Bad.json

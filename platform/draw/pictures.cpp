@@ -1,27 +1,86 @@
 #include "platform/draw/pictures.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/resource_name.h"
+#include "platform/core/workers.h"
 
 namespace rr {
 
 namespace {
 
-std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+// The header of a picture is read from this much of the start of its file; the rest is read only
+// for a header that runs on past it (a JPEG with large metadata before its frame).
+constexpr size_t kHeadBytes = 4096;
+
+struct FileStart {
+  std::vector<uint8_t> bytes;  // the first `most` bytes, or all of a shorter file
+  uint64_t size = 0;           // of the whole file
+};
+
+std::optional<FileStart> readStart(const std::filesystem::path& file, size_t most) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::streamoff end = in.tellg();
+  if (end < 0 || !in.seekg(0)) return std::nullopt;
+  FileStart out;
+  out.size = static_cast<uint64_t>(end);
+  out.bytes.resize(static_cast<size_t>(std::min<uint64_t>(out.size, most)));
+  in.read(reinterpret_cast<char*>(out.bytes.data()), static_cast<std::streamsize>(out.bytes.size()));
+  // A file that shrank meanwhile gives what it still had.
+  out.bytes.resize(static_cast<size_t>(in.gcount()));
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
+  std::optional<FileStart> all = readStart(file, SIZE_MAX);
+  if (!all) return std::nullopt;
+  return std::move(all->bytes);
 }
 
 }  // namespace
 
 Pictures::Pictures(ImageCodec& codec, std::filesystem::path dir, Log& log)
     : codec_(codec), dir_(std::move(dir)), log_(log) {}
+
+Pictures::~Pictures() {
+  if (prefetching_.joinable()) prefetching_.join();
+}
+
+void Pictures::prefetch(std::function<std::vector<std::string>()> candidates) {
+  if (!workersAvailable()) return;
+  if (prefetching_.joinable()) prefetching_.join();
+  prefetched_.clear();
+  auto work = [this, candidates = std::move(candidates)] {
+    std::vector<std::string> names;
+    try {
+      names = candidates();
+    } catch (const std::exception&) {
+      // A scene file that cannot be read: its load finds the fault and says so.
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::erase_if(names, [this](const std::string& n) { return fileOf(n).empty(); });
+    std::vector<Decoding> decoded(names.size());
+    forEachOnWorkers(
+        names.size(), hardwareThreads(), [&](size_t i) { decoded[i] = read(names[i]); },
+        [this] { codec_.threadEnds(); });
+    for (size_t i = 0; i < names.size(); ++i) prefetched_[names[i]] = std::move(decoded[i]);
+    codec_.threadEnds();
+  };
+  try {
+    prefetching_ = std::thread(std::move(work));
+  } catch (const std::system_error&) {
+    // No thread to be had: the load decodes them.
+  }
+}
 
 std::filesystem::path Pictures::fileOf(const std::string& name) const {
   if (!isResourceName(name)) return {};
@@ -40,12 +99,19 @@ bool Pictures::headerReadable(const std::string& name) {
   if (auto it = headers_.find(name); it != headers_.end()) return it->second;
   bool& ok = headers_[name];
   std::filesystem::path file = fileOf(name);
-  std::optional<std::vector<uint8_t>> bytes;
-  if (!file.empty()) bytes = readFile(file);
+  std::optional<FileStart> start;
+  if (!file.empty()) start = readStart(file, kHeadBytes);
   std::string error;
-  if (!bytes) {
+  bool accepted = start && codec_.headerAccepted(start->bytes, start->size, &error);
+  if (start && !accepted && start->bytes.size() < start->size) {
+    // The header may run on past the start that was read.
+    start = readStart(file, SIZE_MAX);
+    error.clear();
+    accepted = start && codec_.headerAccepted(start->bytes, start->size, &error);
+  }
+  if (!start) {
     log_.write("Picture \"" + name + "\": cannot read " + (file.empty() ? dir_ : file).string());
-  } else if (!codec_.headerAccepted(*bytes, &error)) {
+  } else if (!accepted) {
     log_.write("Picture \"" + name + "\": " + file.string() + ": " + error);
   } else {
     ok = true;
@@ -65,27 +131,42 @@ SpriteRef Pictures::get(const std::string& name) {
   return cache_[name] = sprite;
 }
 
-SpriteRef Pictures::decode(const std::string& name) {
-  std::filesystem::path file = fileOf(name);
-  if (file.empty()) {
-    log_.write("Picture \"" + name + "\": no such picture (PNG or JPEG) in " + dir_.string());
-    return nullptr;
+Pictures::Decoding Pictures::read(const std::string& name) const {
+  Decoding d;
+  d.file = fileOf(name);
+  if (d.file.empty()) {
+    d.stop = Decoding::Stop::NoFile;
+    return d;
   }
-  std::optional<std::vector<uint8_t>> bytes = readFile(file);
+  std::optional<std::vector<uint8_t>> bytes = readFile(d.file);
   if (!bytes) {
-    log_.write("Picture \"" + name + "\": cannot read " + file.string());
-    return nullptr;
+    d.stop = Decoding::Stop::Unreadable;
+    return d;
   }
-  std::string error;
+  d.image = codec_.decode(*bytes, &d.error);
+  if (!d.image) d.stop = Decoding::Stop::Undecodable;
+  return d;
+}
+
+SpriteRef Pictures::made(const std::string& name, Decoding d) {
+  switch (d.stop) {
+    case Decoding::Stop::NoFile:
+      log_.write("Picture \"" + name + "\": no such picture (PNG or JPEG) in " + dir_.string());
+      return nullptr;
+    case Decoding::Stop::Unreadable:
+      log_.write("Picture \"" + name + "\": cannot read " + d.file.string());
+      return nullptr;
+    case Decoding::Stop::Undecodable:
+      ++decodes_;
+      log_.write("Picture \"" + name + "\": " + d.file.string() + ": " + d.error);
+      return nullptr;
+    case Decoding::Stop::None:
+      break;
+  }
   ++decodes_;
-  std::optional<DecodedImage> image = codec_.decode(*bytes, &error);
-  if (!image) {
-    log_.write("Picture \"" + name + "\": " + file.string() + ": " + error);
-    return nullptr;
-  }
   auto texture = std::make_shared<Texture>(0, 0);
-  int w = image->width, h = image->height;
-  texture->replace(w, h, std::move(image->rgba));
+  int w = d.image->width, h = d.image->height;
+  texture->replace(w, h, std::move(d.image->rgba));
   return Sprite::create(std::move(texture),
                         {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f}, 1.0f,
                         name);
@@ -102,7 +183,37 @@ void Pictures::holdOnly(const std::set<std::string>& names) {
   }
   // Forgotten once nothing shows them any more.
   std::erase_if(released_, [](const auto& entry) { return entry.second.expired(); });
-  for (const std::string& name : names) get(name);
+  if (prefetching_.joinable()) prefetching_.join();
+  std::vector<const std::string*> fresh;  // neither held nor still shown somewhere
+  for (const std::string& name : names) {
+    if (cache_.count(name)) continue;
+    if (auto it = released_.find(name); it != released_.end()) {
+      SpriteRef alive = it->second.lock();
+      released_.erase(it);
+      if (alive) {
+        cache_[name] = std::move(alive);
+        continue;
+      }
+    }
+    fresh.push_back(&name);
+  }
+  std::vector<Decoding> decoded(fresh.size());
+  std::vector<size_t> unread;  // the fresh ones not decoded ahead
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    auto ahead = prefetched_.find(*fresh[i]);
+    if (ahead == prefetched_.end()) {
+      unread.push_back(i);
+    } else {
+      decoded[i] = std::move(ahead->second);
+    }
+  }
+  prefetched_.clear();
+  forEachOnWorkers(
+      unread.size(), hardwareThreads(),
+      [&](size_t k) { decoded[unread[k]] = read(*fresh[unread[k]]); },
+      [this] { codec_.threadEnds(); });
+  for (size_t i = 0; i < fresh.size(); ++i)
+    cache_[*fresh[i]] = made(*fresh[i], std::move(decoded[i]));
 }
 
 bool Pictures::held(const std::string& name) const {

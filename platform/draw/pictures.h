@@ -4,10 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/devices.h"
 #include "platform/draw/sprite.h"
@@ -19,15 +23,24 @@ class Log;
 class Pictures {
  public:
   Pictures(ImageCodec& codec, std::filesystem::path dir, Log& log);
+  ~Pictures();
+  Pictures(const Pictures&) = delete;
+  Pictures& operator=(const Pictures&) = delete;
   // Null, with a log line, when there is no such picture or it cannot be decoded.
   SpriteRef get(const std::string& name);
   bool exists(const std::string& name) const;
   // Whether the picture's file can be read and its header is one the decoder takes, without
   // decoding it (a picture is decoded when something first uses it); a log line when not.
   bool headerReadable(const std::string& name);
-  // Decodes each named picture not held yet, and lets go of every other one (an object that still
-  // shows it keeps it alive, and a later get() takes that same picture back).
+  // Decodes each named picture not held yet, side by side on worker threads, and lets go of every
+  // other one (an object that still shows it keeps it alive, and a later get() takes that same
+  // picture back). Log lines come in the order of the names, as if decoded one after another.
   void holdOnly(const std::set<std::string>& names);
+  // Starts reading and decoding, on threads of their own, the pictures among `candidates()` (given
+  // there too; names of no picture are passed over), beside whatever this thread does meanwhile.
+  // The next holdOnly waits for them and takes what they decoded, faults included, instead of
+  // decoding those again; until then nothing is held or logged.
+  void prefetch(std::function<std::vector<std::string>()> candidates);
   // Whether the picture is held decoded; how many decodes were made in all.
   bool held(const std::string& name) const;
   size_t decodes() const { return decodes_; }
@@ -40,11 +53,23 @@ class Pictures {
   ImageCodec& codec_;
   std::filesystem::path dir_;
   Log& log_;
-  SpriteRef decode(const std::string& name);
+  // A picture's file read and decoded, or where that stopped; made on any thread.
+  struct Decoding {
+    enum class Stop { None, NoFile, Unreadable, Undecodable } stop = Stop::None;
+    std::filesystem::path file;
+    std::string error;
+    std::optional<DecodedImage> image;
+  };
+  Decoding read(const std::string& name) const;
+  // The sprite of a finished decoding, or null with its log line; on the frame thread.
+  SpriteRef made(const std::string& name, Decoding decoding);
+  SpriteRef decode(const std::string& name) { return made(name, read(name)); }
   std::map<std::string, SpriteRef> cache_;  // held pictures, and the failed ones (null)
   std::map<std::string, std::weak_ptr<Sprite>> released_;
   size_t decodes_ = 0;
   std::map<std::string, bool> headers_;  // headerReadable's answers
+  std::thread prefetching_;
+  std::map<std::string, Decoding> prefetched_;  // written by prefetching_ until it is joined
 };
 
 }  // namespace rr

@@ -60,6 +60,10 @@ class SceneResources {
   // The pictures that the loaded scenes use, given whenever that set changes: each is decoded now
   // (a scene load, not a frame of play, pays for it) and the others are let go.
   virtual void usePictures(const std::set<std::string>& /*names*/) {}
+  // Pictures that a scene about to load may name (`candidates` gives them, on another thread): the
+  // resources may start decoding them beside what comes before the load. Nothing is held or
+  // logged before usePictures.
+  virtual void prefetchPictures(std::function<std::vector<std::string>()> /*candidates*/) {}
   // Null when there is no such sound.
   virtual std::shared_ptr<const AudioClip> sound(const std::string& name) = 0;
   virtual ~SceneResources() = default;

@@ -171,11 +171,13 @@ nlohmann::json SceneLibrary::readBase(const std::string& name, CompileContext& c
     cc.field = "base";
     cc.fail("no base scene named \"" + name + "\" (" + shown + ")");
   }
+  if (auto it = checkedBases_.find(name); it != checkedBases_.end()) return *it->second;
   nlohmann::json j = readSceneFile(file, shown);
   // Checked on its own first, so that a fault of the base names the base's file.
   CompileContext bc = newContext(shown);
   refuseChainedBase(j, bc);
   compileScene(j, bc);
+  checkedBases_[name] = std::make_shared<const nlohmann::json>(j);
   return j;
 }
 
@@ -244,6 +246,32 @@ std::set<std::string> SceneLibrary::picturesOf(const std::string& name) {
     todo.insert(todo.end(), tmpl.templates_.begin(), tmpl.templates_.end());
   }
   return pictures;
+}
+
+namespace {
+// Every string in a scene file: among them, the names of the pictures it shows.
+void collectStrings(const nlohmann::json& j, std::vector<std::string>& out) {
+  if (j.is_string()) {
+    out.push_back(j.get<std::string>());
+  } else if (j.is_structured()) {
+    for (const auto& v : j) collectStrings(v, out);
+  }
+}
+}  // namespace
+
+void SceneLibrary::prefetchPicturesOf(const std::string& name) {
+  if (!hasScene(name)) return;
+  resources_.prefetchPictures([scenes = dir_ / "scenes", name] {
+    std::vector<std::string> names;
+    nlohmann::json j = readSceneFile(scenes / (name + ".json"), name);
+    collectStrings(j, names);
+    if (namesBaseScene(j) && j["base"].is_string()) {
+      const std::string base = j["base"].get<std::string>();
+      if (isResourceName(base))
+        collectStrings(readSceneFile(scenes / kBasesFolder / (base + ".json"), base), names);
+    }
+    return names;
+  });
 }
 
 void SceneLibrary::holdPicturesOf(const std::vector<std::string>& scenes) {

@@ -90,6 +90,10 @@ class SceneLibrary {
   std::set<std::string> picturesOf(const std::string& name);
   // Has the resources hold decoded the pictures of these scenes, and let go of all others.
   void holdPicturesOf(const std::vector<std::string>& scenes);
+  // Lets the resources start decoding the pictures that scene `name` (and its base) names
+  // directly, read from its file on another thread, while the scenes are still being checked;
+  // its load then holds them as holdPicturesOf does. Nothing is checked, thrown or logged here.
+  void prefetchPicturesOf(const std::string& name);
 
   // Builds the objects of a recipe list into `scene` and returns the roots' objects in order.
   // Hooks are not run; the world makes them live.
@@ -114,6 +118,9 @@ class SceneLibrary {
   };
   std::map<std::string, Names> sceneNames_;  // what each compiled scene names
   std::map<std::string, std::unique_ptr<Template>> templates_;
+  // Bases that compiled on their own, as read: the next scene over one of them takes a copy
+  // instead of reading and checking the file again.
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> checkedBases_;
 };
 
 }  // namespace rr

@@ -366,9 +366,12 @@ class DurabilityWorker {
     execute(db_.get(), "PRAGMA synchronous = FULL");
     execute(db_.get(), "PRAGMA wal_autocheckpoint = 0");
     execute(db_.get(), "PRAGMA journal_size_limit = 65536");
+    // Its first checkpoint begins at once, beside the rest of the game's start.
     thread_ = std::thread([this] { run(); });
-    // The first commit into an empty journal flushes its header: the worker makes that commit
-    // before the game's first save.
+  }
+  // The first commit into an empty journal flushes its header: the worker makes that commit, in
+  // its first checkpoint, before the game's first save, which waits for it here.
+  void awaitFirstCheckpoint() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return ended_ > 0; });
   }
@@ -633,6 +636,7 @@ void SettingsStore::save() {
     // The writes stay pending, so the next save tries them again.
     log_.write(std::string("settings store: save failed while ") + what + ": " + message);
   };
+  if (db_->durability) db_->durability->awaitFirstCheckpoint();
   if (db_->begin.run() != SQLITE_DONE) return failed("starting the transaction");
   for (const auto& [key, present] : dirty_) {
     int rc;

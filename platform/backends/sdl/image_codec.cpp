@@ -117,8 +117,10 @@ std::optional<ImageHeader> readImageHeader(std::span<const uint8_t> bytes, std::
 
 namespace {
 
-// The header of bytes that decode takes on to a decoder, or nullopt with `error`.
-std::optional<ImageHeader> acceptedHeader(std::span<const uint8_t> bytes, std::string* error) {
+// The header of a file of `fileSize` bytes, starting with `bytes`, that decode takes on to a
+// decoder, or nullopt with `error`.
+std::optional<ImageHeader> acceptedHeader(std::span<const uint8_t> bytes, uint64_t fileSize,
+                                          std::string* error) {
   std::optional<ImageHeader> header = readImageHeader(bytes, error);
   if (!header) return std::nullopt;
   if (header->width <= 0 || header->height <= 0) {
@@ -132,7 +134,7 @@ std::optional<ImageHeader> acceptedHeader(std::span<const uint8_t> bytes, std::s
                     " allowed; it was not decoded");
     return std::nullopt;
   }
-  if (bytes.size() > static_cast<size_t>(SDL_MAX_SINT32)) {
+  if (fileSize > static_cast<uint64_t>(SDL_MAX_SINT32)) {
     fail(error, "the image file is too large");
     return std::nullopt;
   }
@@ -141,13 +143,16 @@ std::optional<ImageHeader> acceptedHeader(std::span<const uint8_t> bytes, std::s
 
 }  // namespace
 
-bool SdlImageCodec::headerAccepted(std::span<const uint8_t> bytes, std::string* error) {
-  return acceptedHeader(bytes, error).has_value();
+SdlImageCodec::SdlImageCodec() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+
+bool SdlImageCodec::headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,
+                                   std::string* error) {
+  return acceptedHeader(head, fileSize, error).has_value();
 }
 
 std::optional<DecodedImage> SdlImageCodec::decode(std::span<const uint8_t> bytes,
                                                   std::string* error) {
-  std::optional<ImageHeader> header = acceptedHeader(bytes, error);
+  std::optional<ImageHeader> header = acceptedHeader(bytes, bytes.size(), error);
   if (!header) return std::nullopt;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
@@ -161,10 +166,18 @@ std::optional<DecodedImage> SdlImageCodec::decode(std::span<const uint8_t> bytes
                     " decoding failed: " + IMG_GetError());
     return std::nullopt;
   }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    fail(error, std::string("pixel conversion failed: ") + SDL_GetError());
-    return std::nullopt;
+  // An RGBA picture comes out of the decoder in our byte order already: its rows are copied as
+  // they are, where a conversion would copy them once more first. A colour key still needs the
+  // conversion, which turns keyed pixels transparent.
+  SurfacePtr converted;
+  SDL_Surface* rgba = raw.get();
+  if (raw->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(raw.get())) {
+    converted.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) {
+      fail(error, std::string("pixel conversion failed: ") + SDL_GetError());
+      return std::nullopt;
+    }
+    rgba = converted.get();
   }
   if (rgba->w != header->width || rgba->h != header->height) {
     fail(error, "the decoded size differs from the header's");
@@ -175,11 +188,11 @@ std::optional<DecodedImage> SdlImageCodec::decode(std::span<const uint8_t> bytes
   out.height = rgba->h;
   size_t row = static_cast<size_t>(out.width) * 4;
   out.rgba.resize(row * out.height);
-  SDL_LockSurface(rgba.get());
+  SDL_LockSurface(rgba);
   for (int y = 0; y < out.height; ++y)
     std::memcpy(out.rgba.data() + row * y, static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y,
                 row);
-  SDL_UnlockSurface(rgba.get());
+  SDL_UnlockSurface(rgba);
   return out;
 }
 
@@ -206,6 +219,8 @@ std::vector<uint8_t> SdlImageCodec::encodePng(const DecodedImage& image) {
   if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0) out.clear();
   return out;
 }
+
+void SdlImageCodec::threadEnds() { SDL_TLSCleanup(); }
 
 std::unique_ptr<ImageCodec> makeSdlImageCodec() { return std::make_unique<SdlImageCodec>(); }
 

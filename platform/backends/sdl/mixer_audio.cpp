@@ -49,6 +49,11 @@ std::unique_ptr<MixerAudio> MixerAudio::open(Log& log, std::string* error, Decod
     Mix_Quit();
     return fail(why);
   }
+  // SDL picks its sample converters the first time a conversion is built, without a lock: the
+  // clips' decoding threads, which all build one at once, could find them still unset and fail.
+  // One built here picks them before any of those threads starts.
+  SDL_AudioCVT cvt;
+  SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
   return std::unique_ptr<MixerAudio>(new MixerAudio(log, std::move(audio), std::move(hooks)));
 }
 

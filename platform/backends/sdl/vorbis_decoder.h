@@ -18,8 +18,10 @@ struct MixerFormat {
 };
 
 // The samples, or false with the reason in `error`. A read error part-way keeps what came before
-// it, as the mixer's loader does.
+// it, as the mixer's loader does. A long clip is decoded in `parts` parts side by side (0: as
+// many as the machine's threads and the clip's length make worth it), which give the very
+// samples of a decode from start to end; where they could not, it is decoded from start to end.
 bool decodeVorbis(const std::filesystem::path& file, const MixerFormat& to, std::vector<Uint8>& samples,
-                  std::string& error);
+                  std::string& error, size_t parts = 0);
 
 }  // namespace rr
