@@ -1,7 +1,8 @@
 // Start-up of a headless run to its first drawn frame, as `roach-reveal --headless --frames 1`
 // does it, beside its floor: the first scene's pictures and the labels' font loaded raw with
 // SDL_image and SDL_ttf, each picture made a texture and drawn once on a software renderer of the
-// same screen.
+// same screen. Both are timed in wall time: the game decodes a scene's pictures on worker threads,
+// whose processor time the benchmark's own thread would not count.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -40,7 +41,7 @@ void BM_StartupHeadless(benchmark::State& state) {
   }
   fs::remove_all(data);
 }
-BENCHMARK(BM_StartupHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartupHeadlessFloor(benchmark::State& state) {
   const std::set<fs::path> pictures = bench::firstScenePictures();
@@ -58,7 +59,7 @@ void BM_StartupHeadlessFloor(benchmark::State& state) {
     SDL_FreeSurface(screen);
   }
 }
-BENCHMARK(BM_StartupHeadlessFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupHeadlessFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace rr
