@@ -7,17 +7,11 @@
 #include "platform/audio/clip_length.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/core/log.h"
+#include "platform/core/workers.h"
 
 namespace rr {
 
 namespace {
-
-// A browser build without threads decodes each clip while it loads.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kDecodeOnWorkers = false;
-#else
-constexpr bool kDecodeOnWorkers = true;
-#endif
 
 enum class SoundFile { kOther, kWav, kOgg };
 
@@ -93,7 +87,8 @@ std::optional<ClipInfo> MixerAudio::loadClip(const std::filesystem::path& file) 
   }
   std::optional<float> length = kind == SoundFile::kOgg ? oggLengthSeconds(file) : wavLengthSeconds(file);
   const bool isOgg = kind == SoundFile::kOgg;
-  if (!length || !kDecodeOnWorkers || (isOgg && !MixerClip::decodesOggApart()))
+  // A build without threads (the browser's) decodes each clip while it loads.
+  if (!length || !workersAvailable() || (isOgg && !MixerClip::decodesOggApart()))
     return loadNow(file);
   clips_.push_back(std::make_unique<MixerClip>(file, isOgg, format_, true, hooks_.beforeDecode));
   ClipInfo info;
