@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -20,6 +23,12 @@ constexpr bool kThreads = true;
 }  // namespace
 
 bool workersAvailable() { return kThreads; }
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 size_t hardwareThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 

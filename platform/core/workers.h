@@ -16,6 +16,12 @@ namespace rr {
 void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void(size_t)>& work,
                       const std::function<void()>& threadEnds = {});
 
+// Hands back to the system the memory left free in the allocator's pools. Each thread that
+// allocates gets a pool of its own, and what a worker's pool holds when the worker ends stays
+// with the process otherwise: a scene's decodes would leave a little more each time. Called once
+// a round of work on threads is done, outside frames of play.
+void returnFreedMemory();
+
 // The threads the machine runs at once, at least 1.
 size_t hardwareThreads();
 // Whether the build has threads at all.

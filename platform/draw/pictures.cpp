@@ -20,6 +20,12 @@ namespace {
 // for a header that runs on past it (a JPEG with large metadata before its frame).
 constexpr size_t kHeadBytes = 4096;
 
+// Pictures are decoded on at most this many threads at once. Each thread allocates from a pool of
+// its own, and memory that one pool freed serves only that pool again: on every core of a large
+// machine a long play grew by tens of megabytes, where eight threads keep it flat and give most
+// of the speed.
+size_t decodingThreads() { return std::min<size_t>(hardwareThreads(), 8); }
+
 struct FileStart {
   std::vector<uint8_t> bytes;  // the first `most` bytes, or all of a shorter file
   uint64_t size = 0;           // of the whole file
@@ -70,7 +76,7 @@ void Pictures::prefetch(std::function<std::vector<std::string>()> candidates) {
     std::erase_if(names, [this](const std::string& n) { return fileOf(n).empty(); });
     std::vector<Decoding> decoded(names.size());
     forEachOnWorkers(
-        names.size(), hardwareThreads(), [&](size_t i) { decoded[i] = read(names[i]); },
+        names.size(), decodingThreads(), [&](size_t i) { decoded[i] = read(names[i]); },
         [this] { codec_.threadEnds(); });
     for (size_t i = 0; i < names.size(); ++i) prefetched_[names[i]] = std::move(decoded[i]);
     codec_.threadEnds();
@@ -209,11 +215,12 @@ void Pictures::holdOnly(const std::set<std::string>& names) {
   }
   prefetched_.clear();
   forEachOnWorkers(
-      unread.size(), hardwareThreads(),
+      unread.size(), decodingThreads(),
       [&](size_t k) { decoded[unread[k]] = read(*fresh[unread[k]]); },
       [this] { codec_.threadEnds(); });
   for (size_t i = 0; i < fresh.size(); ++i)
     cache_[*fresh[i]] = made(*fresh[i], std::move(decoded[i]));
+  returnFreedMemory();
 }
 
 bool Pictures::held(const std::string& name) const {

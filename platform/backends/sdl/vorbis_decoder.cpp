@@ -192,6 +192,9 @@ bool decodeVorbis(const std::filesystem::path& file, const MixerFormat& to, std:
   for (const auto& p : pieces) size += p.size();
   samples.reserve(size);
   for (const auto& p : pieces) samples.insert(samples.end(), p.begin(), p.end());
+  // The parts were made in the pools of the threads that decoded them.
+  pieces.clear();
+  returnFreedMemory();
   if (samples.empty()) {
     error = "No audio data";
     return false;
