@@ -74,10 +74,7 @@ void Pictures::prefetch(std::function<std::vector<std::string>()> candidates) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::erase_if(names, [this](const std::string& n) { return fileOf(n).empty(); });
-    std::vector<Decoding> decoded(names.size());
-    forEachOnWorkers(
-        names.size(), decodingThreads(), [&](size_t i) { decoded[i] = read(names[i]); },
-        [this] { codec_.threadEnds(); });
+    std::vector<Decoding> decoded = readSideBySide(names);
     for (size_t i = 0; i < names.size(); ++i) prefetched_[names[i]] = std::move(decoded[i]);
     codec_.threadEnds();
   };
@@ -125,16 +122,31 @@ bool Pictures::headerReadable(const std::string& name) {
   return ok;
 }
 
+bool Pictures::takeBack(const std::string& name) {
+  if (cache_.count(name)) return true;
+  auto it = released_.find(name);
+  if (it == released_.end()) return false;
+  SpriteRef alive = it->second.lock();
+  released_.erase(it);
+  if (!alive) return false;
+  cache_[name] = std::move(alive);
+  return true;
+}
+
 SpriteRef Pictures::get(const std::string& name) {
   // Failures are remembered too, so a missing picture is reported once.
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  if (auto it = released_.find(name); it != released_.end()) {
-    SpriteRef alive = it->second.lock();
-    released_.erase(it);
-    if (alive) return cache_[name] = alive;
-  }
+  if (takeBack(name)) return cache_[name];
   SpriteRef sprite = decode(name);
   return cache_[name] = sprite;
+}
+
+std::vector<Pictures::Decoding> Pictures::readSideBySide(
+    const std::vector<std::string>& names) const {
+  std::vector<Decoding> decoded(names.size());
+  forEachOnWorkers(
+      names.size(), decodingThreads(), [&](size_t i) { decoded[i] = read(names[i]); },
+      [this] { codec_.threadEnds(); });
+  return decoded;
 }
 
 Pictures::Decoding Pictures::read(const std::string& name) const {
@@ -190,36 +202,22 @@ void Pictures::holdOnly(const std::set<std::string>& names) {
   // Forgotten once nothing shows them any more.
   std::erase_if(released_, [](const auto& entry) { return entry.second.expired(); });
   if (prefetching_.joinable()) prefetching_.join();
-  std::vector<const std::string*> fresh;  // neither held nor still shown somewhere
-  for (const std::string& name : names) {
-    if (cache_.count(name)) continue;
-    if (auto it = released_.find(name); it != released_.end()) {
-      SpriteRef alive = it->second.lock();
-      released_.erase(it);
-      if (alive) {
-        cache_[name] = std::move(alive);
-        continue;
-      }
-    }
-    fresh.push_back(&name);
-  }
-  std::vector<Decoding> decoded(fresh.size());
-  std::vector<size_t> unread;  // the fresh ones not decoded ahead
-  for (size_t i = 0; i < fresh.size(); ++i) {
-    auto ahead = prefetched_.find(*fresh[i]);
-    if (ahead == prefetched_.end()) {
-      unread.push_back(i);
-    } else {
-      decoded[i] = std::move(ahead->second);
-    }
+  // Neither held nor still shown somewhere: taken from what was decoded ahead, or decoded now.
+  std::vector<std::string> fresh, unread;
+  for (const std::string& name : names)
+    if (!takeBack(name)) fresh.push_back(name);
+  std::map<std::string, Decoding> decoded;
+  for (const std::string& name : fresh) {
+    if (auto ahead = prefetched_.find(name); ahead != prefetched_.end())
+      decoded[name] = std::move(ahead->second);
+    else
+      unread.push_back(name);
   }
   prefetched_.clear();
-  forEachOnWorkers(
-      unread.size(), decodingThreads(),
-      [&](size_t k) { decoded[unread[k]] = read(*fresh[unread[k]]); },
-      [this] { codec_.threadEnds(); });
-  for (size_t i = 0; i < fresh.size(); ++i)
-    cache_[*fresh[i]] = made(*fresh[i], std::move(decoded[i]));
+  std::vector<Decoding> now = readSideBySide(unread);
+  for (size_t i = 0; i < unread.size(); ++i) decoded[unread[i]] = std::move(now[i]);
+  // In name order, as the log lines of decodes one after another would come.
+  for (const std::string& name : fresh) cache_[name] = made(name, std::move(decoded[name]));
   returnFreedMemory();
 }
 

@@ -61,6 +61,10 @@ class Pictures {
     std::optional<DecodedImage> image;
   };
   Decoding read(const std::string& name) const;
+  // Each of them read, on up to a few threads side by side.
+  std::vector<Decoding> readSideBySide(const std::vector<std::string>& names) const;
+  // Whether the picture is held, taking it back first from an object that still shows it.
+  bool takeBack(const std::string& name);
   // The sprite of a finished decoding, or null with its log line; on the frame thread.
   SpriteRef made(const std::string& name, Decoding decoding);
   SpriteRef decode(const std::string& name) { return made(name, read(name)); }
