@@ -15,6 +15,17 @@
 
 namespace rr {
 
+// How a reference gets from a component to a T and back. The default needs T's definition. A
+// class that files hold references to without including its header declares a specialisation
+// beside its forward declaration (with these three operations) and defines it beside the class,
+// so that those files can keep, check and resolve a Ref<T> through it.
+template <class T>
+struct ComponentCast {
+  static T* down(Component* c) { return static_cast<T*>(c); }
+  static const Component* up(const T* t) { return t; }
+  static bool is(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+};
+
 // A component or behaviour of class T on some object.
 template <class T>
 class Ref {
@@ -24,10 +35,11 @@ class Ref {
   // To a component attached to an object; null gives none.
   Ref(T* component) {
     if (!component) return;
-    const SceneObject& o = component->object();
+    const Component* base = ComponentCast<T>::up(component);
+    const SceneObject& o = base->object();
     const auto& list = o.components();
     for (size_t i = 0; i < list.size(); ++i)
-      if (list[i].get() == component) {
+      if (list[i].get() == base) {
         world_ = &o.context().world();
         id_ = o.id();
         slot_ = o.slot_;
@@ -41,7 +53,7 @@ class Ref {
     if (!world_) return nullptr;
     SceneObject* o = world_->bySlot(slot_, id_);
     // Components are never taken off an object, so the index found at the start still holds.
-    return o ? static_cast<T*>(o->components()[index_].get()) : nullptr;
+    return o ? ComponentCast<T>::down(o->components()[index_].get()) : nullptr;
   }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }

@@ -263,15 +263,19 @@ struct SettingReader<ObjectRef> {
 };
 
 // A component or behaviour of class T on an object of the same file, by the object's name.
+// Checked and resolved through ComponentCast<T>, so that the describing file need not see T.
 template <class T>
-  requires std::is_base_of_v<Component, T>
 struct SettingReader<Ref<T>> {
   static Getter<Ref<T>> compile(const nlohmann::json& j, CompileContext& cc) {
     auto n = detail::referenceName(
-        j, cc, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+        j, cc, [](const Component* c) { return c && ComponentCast<T>::is(c); },
         "component of the right kind");
     if (!n) return [](InstanceContext&) { return Ref<T>{}; };
-    return [n = *n](InstanceContext& ic) { return Ref<T>(ic.byName.at(n)->template getComponent<T>()); };
+    return [n = *n](InstanceContext& ic) {
+      for (const auto& c : ic.byName.at(n)->components())
+        if (ComponentCast<T>::is(c.get())) return Ref<T>(ComponentCast<T>::down(c.get()));
+      return Ref<T>{};
+    };
   }
 };
 
