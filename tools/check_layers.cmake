@@ -1,7 +1,8 @@
 # Checks that includes run only downwards through the layers:
-#   app/  ->  game/  ->  platform/ (its folders in the order below)
-# The game sees the engine only through the context of the scene layer, and no platform folder
-# includes one above it. SDL is included in the SDL backend only.
+#   app/  ->  game/ (its folders in the order below)  ->  platform/ (its folders in the order below)
+# The game sees the engine only through the context of the scene layer, no game folder includes
+# one above it (upward questions go through game/field/), and no platform folder includes one
+# above it. SDL is included in the SDL backend only.
 #
 #   cmake -DROOT=<source dir> -P tools/check_layers.cmake
 # Exits with an error naming every include that breaks a rule.
@@ -27,6 +28,30 @@ set(RANK_ads 5)
 set(RANK_engine 6)
 set(RANK_backends 7)
 
+# The game's layers, lowest first, with the same rule. The field's narrow header is at the
+# bottom; the controller, which directs everything, at the top. The files at the top of game/
+# (the registry of every behaviour class) sit above all of them.
+set(GAME_RANK_field 0)
+set(GAME_RANK_audio 1)
+set(GAME_RANK_capture 1)
+set(GAME_RANK_ads 1)
+set(GAME_RANK_entities 2)
+set(GAME_RANK_player 3)
+set(GAME_RANK_generator 3)
+set(GAME_RANK_moments 3)
+set(GAME_RANK_flow 4)
+set(GAME_RANK_top 5)
+
+# The layer of a path under game/: its folder, or "top" for a file directly in game/.
+function(game_layer path out)
+  string(REGEX REPLACE "^game/" "" rest "${path}")
+  if(rest MATCHES "^([a-z_]+)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} top PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The layer of a path under platform/ (a folder, or one of the top-level files).
 function(platform_layer path out)
   string(REGEX REPLACE "^platform/" "" rest "${path}")
@@ -50,6 +75,13 @@ foreach(file IN LISTS sources)
   file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   string(REGEX MATCH "^[a-z]+" top "${file}")
   set(layer "")
+  if(top STREQUAL "game")
+    game_layer("${file}" layer)
+    if(NOT DEFINED GAME_RANK_${layer})
+      list(APPEND faults "${file}: not in a known game layer")
+      continue()
+    endif()
+  endif()
   if(top STREQUAL "platform")
     platform_layer("${file}" layer)
     if(layer STREQUAL "")
@@ -72,6 +104,15 @@ foreach(file IN LISTS sources)
         list(APPEND faults "${where}: the game does not include the runner or the tests")
       elseif(target MATCHES "^platform/(engine\\.h|platform\\.h|backends/)")
         list(APPEND faults "${where}: the game reaches the engine through its context only")
+      elseif(targetTop STREQUAL "game")
+        game_layer("${target}" targetLayer)
+        if(NOT DEFINED GAME_RANK_${targetLayer})
+          list(APPEND faults "${where}: not in a known game layer")
+        elseif(NOT targetLayer STREQUAL layer AND
+               NOT GAME_RANK_${layer} GREATER GAME_RANK_${targetLayer})
+          list(APPEND faults
+               "${where}: game layer ${layer} (${GAME_RANK_${layer}}) reaches up to ${targetLayer} (${GAME_RANK_${targetLayer}})")
+        endif()
       endif()
     elseif(top STREQUAL "platform")
       if(NOT targetTop STREQUAL "platform")

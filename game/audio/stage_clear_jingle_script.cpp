@@ -1,7 +1,7 @@
 #include "game/audio/stage_clear_jingle_script.h"
 
 #include "game/audio/sound_switch.h"
-#include "game/flow/main_game_script.h"
+#include "game/field/play_field.h"
 #include "platform/scene/context.h"
 #include "platform/scene/registry.h"
 
@@ -18,8 +18,8 @@ void StageClearJingleScript::onStart() {
 }
 
 void StageClearJingleScript::onTick() {
-  const bool clearing =
-      SCRIPT_MAIN_GAME && SCRIPT_MAIN_GAME->STOP && SCRIPT_MAIN_GAME->stageClearPending();
+  const MainGameScript* game = SCRIPT_MAIN_GAME.get();
+  const bool clearing = game && field::stopped(*game) && field::stageClearPending(*game);
   const bool started = clearing && !m_wasClearing;
   m_wasClearing = clearing;
   if (!started || !soundOn(context().store()) || !m_audioJingle || !audioJINGLE_CLEAR) return;

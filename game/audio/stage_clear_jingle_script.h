@@ -3,6 +3,7 @@
 // Gated by the saved sound switch like every other effect.
 #pragma once
 
+#include "game/field/play_field.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/object.h"
 #include "platform/scene/ref.h"
@@ -10,7 +11,6 @@
 namespace rr {
 
 class ComponentInfo;
-class MainGameScript;
 
 class StageClearJingleScript : public Behaviour {
  public:

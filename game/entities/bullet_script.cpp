@@ -1,7 +1,5 @@
 #include "game/entities/bullet_script.h"
 
-#include "game/entities/field_motion.h"
-#include "game/flow/main_game_script.h"
 #include "platform/scene/registry.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/context.h"
@@ -31,10 +29,10 @@ void BulletScript::spawnBullet(float floatX1, float floatY1, float floatW, float
   SPEED_Y = floatSpeedY;
   boolIsActive = true;
   SCRIPT_MAIN_GAME = scriptMainGame;
-  object().setLocalPosition({floatX, floatY, -1.0f});
+  showAtPosition();
 }
 
-void BulletScript::onStart() { object().setLocalPosition({floatX, floatY, -1.0f}); }
+void BulletScript::onStart() { showAtPosition(); }
 
 namespace {
 // Moves along one axis and tells whether the leading side has crossed the edge it moves towards;
@@ -49,15 +47,15 @@ bool moveAndLeave(float& position, float speed, float size, int32_t screen) {
 }  // namespace
 
 void BulletScript::onTick() {
-  if (fieldFrozen(SCRIPT_MAIN_GAME.get()) || !boolIsActive) return;
+  if (field::frozen(SCRIPT_MAIN_GAME.get()) || !boolIsActive) return;
   bool leftX = moveAndLeave(floatX, SPEED_X, W, SCREEN_W);
   bool leftY = moveAndLeave(floatY, SPEED_Y, H, SCREEN_H);
   if (leftX || leftY) context().world().destroy(&object());
-  object().setLocalPosition({floatX, floatY, -1.0f});
+  showAtPosition();
 }
 
 void BulletScript::onTriggerContact(BoxCollider& other) {
-  if (fieldFrozen(SCRIPT_MAIN_GAME.get())) return;
+  if (field::frozen(SCRIPT_MAIN_GAME.get())) return;
   const SceneObject& hit = other.object();
   if (hit.compareTag("Obstacle") || hit.compareTag("Enemy_Block"))
     context().world().destroy(&object());

@@ -2,8 +2,6 @@
 
 #include "platform/scene/registry.h"
 
-#include "game/entities/flyer_logic.h"
-
 namespace rr {
 
 void EnemyBlockScript::describe(ComponentInfo& info) {
@@ -16,13 +14,13 @@ void EnemyBlockScript::describe(ComponentInfo& info) {
 void EnemyBlockScript::spawnEnemy(float floatX1, float floatX2, float floatY1, float floatY2,
                                   float floatSpeedX, float floatSpeedY,
                                   MainGameScript* scriptMainGame) {
-  flyer::spawn(*this, floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY,
-               scriptMainGame);
+  spawnFlyer(floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY, scriptMainGame);
 }
 
-void EnemyBlockScript::enemyDead() { flyer::dead(*this); }
-void EnemyBlockScript::onStart() { flyer::start(*this); }
-void EnemyBlockScript::onTick() { flyer::tick(*this, ANIMATIONS_BLOCK, /*facesWay=*/true); }
-void EnemyBlockScript::onTriggerContact(BoxCollider&) {}
+void EnemyBlockScript::enemyDead() { die(); }
+
+void EnemyBlockScript::onTick() {
+  if (flyStep()) flyShow(ANIMATIONS_BLOCK, /*facesWay=*/true);
+}
 
 }  // namespace rr

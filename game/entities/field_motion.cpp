@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "game/flow/main_game_script.h"
 #include "platform/draw/displays.h"
 #include "platform/scene/context.h"
 #include "platform/scene/world.h"
 #include "platform/physics/physics.h"
 
 namespace rr {
-
-bool fieldFrozen(const MainGameScript* game) { return !game || game->STOP || game->PAUSE; }
 
 StepDirection stepToward(float& value, float target, float step) {
   if (value < target) {

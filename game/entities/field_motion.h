@@ -1,6 +1,6 @@
-// Pieces that the field entities share: the freeze test, the clamped straight-line step, the
-// sway of obstacles and points, the sprite cycle and the shrink-out (the death animation of
-// enemies, blocks and items).
+// Pieces that the field entities and the player share: the clamped straight-line step, the sway
+// of obstacles and points, the sprite cycle and the shrink-out (the death animation of enemies,
+// blocks and items).
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,8 @@
 
 namespace rr {
 
-class MainGameScript;
 class SceneObject;
 class SpriteRenderer;
-
-// True while the field stands still: no controller, or its STOP or PAUSE set.
-bool fieldFrozen(const MainGameScript* game);
 
 // Which way a clamped step went along one axis.
 enum class StepDirection { None, Up, Down };

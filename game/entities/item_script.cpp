@@ -2,8 +2,6 @@
 
 #include "platform/scene/registry.h"
 
-#include "game/entities/flyer_logic.h"
-
 namespace rr {
 
 void ItemScript::describe(ComponentInfo& info) {
@@ -15,14 +13,14 @@ void ItemScript::describe(ComponentInfo& info) {
 
 void ItemScript::spawnItem(float floatX1, float floatX2, float floatY1, float floatY2,
                            float floatSpeedX, float floatSpeedY, MainGameScript* scriptMainGame) {
-  flyer::spawn(*this, floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY,
-               scriptMainGame);
+  spawnFlyer(floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY, scriptMainGame);
 }
 
-void ItemScript::itemDead() { flyer::dead(*this); }
-void ItemScript::onStart() { flyer::start(*this); }
+void ItemScript::itemDead() { die(); }
+
 // Items keep the unit scale the formation gives them: they never turn to face their way.
-void ItemScript::onTick() { flyer::tick(*this, ANIMATIONS_ITEM, /*facesWay=*/false); }
-void ItemScript::onTriggerContact(BoxCollider&) {}
+void ItemScript::onTick() {
+  if (flyStep()) flyShow(ANIMATIONS_ITEM, /*facesWay=*/false);
+}
 
 }  // namespace rr

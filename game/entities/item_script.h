@@ -1,51 +1,29 @@
 // A healing item: flies straight across the field without turning to face its way; the player
-// takes it through itemDead and removes it in the same frame.
+// takes it through itemDead and removes it in the same frame. It does nothing itself on a contact:
+// the player reacts to its tag.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
+#include "game/entities/flyer.h"
 #include "platform/draw/sprite.h"
-#include "platform/scene/object.h"
-#include "platform/scene/ref.h"
 
 namespace rr {
 
 class ComponentInfo;
-class MainGameScript;
-class SpriteRenderer;
 
-class ItemScript : public Behaviour {
+class ItemScript : public Flyer {
  public:
   static void describe(ComponentInfo& info);
 
-  // ---- fields, in declared order ----
-  float SPEED_X = 5.0f;
-  float SPEED_Y = 5.0f;
-  int32_t FRAME_DELAY = 10;
   std::vector<SpriteRef> ANIMATIONS_ITEM;
-  Ref<MainGameScript> SCRIPT_MAIN_GAME;
-  bool boolIsActive = false;
-  bool boolIsDead = false;
-  float floatX = 0.0f;
-  float floatY = 0.0f;
-  float floatTargetX = 0.0f;
-  float floatTargetY = 0.0f;
-  float floatScale = 0.0f;
-  float floatResize = 0.0f;
-  int32_t intFrame = 0;
-  int32_t intFrameDelay = 0;
-  SpriteRenderer* renderAnimation = nullptr;
 
   void spawnItem(float floatX1, float floatX2, float floatY1, float floatY2, float floatSpeedX,
                  float floatSpeedY, MainGameScript* scriptMainGame);
   // Starts the shrink-out (the player took it).
   void itemDead();
 
-  void onStart() override;
   void onTick() override;
-  // Items do nothing themselves on contact; the player reacts to their tag.
-  void onTriggerContact(BoxCollider& other) override;
 };
 
 }  // namespace rr

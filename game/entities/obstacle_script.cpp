@@ -2,8 +2,6 @@
 
 #include "platform/scene/registry.h"
 
-#include "game/entities/traveller_logic.h"
-
 namespace rr {
 
 void ObstacleScript::describe(ComponentInfo& info) {
@@ -18,9 +16,8 @@ void ObstacleScript::spawnObstacle(float floatX1, float floatX2, float floatY1, 
                                    float floatRepeatSpeedValue, bool boolMoveHorizontalValue,
                                    bool boolBaseObstacleValue,
                                    ObstacleLoopScript* scriptObstacleLoop) {
-  traveller::spawn(*this, floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY,
-                   floatRepeatValue, floatRepeatSpeedValue, boolMoveHorizontalValue,
-                   scriptObstacleLoop);
+  spawnTraveller(floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY, floatRepeatValue,
+                 floatRepeatSpeedValue, boolMoveHorizontalValue, scriptObstacleLoop);
   boolIsBaseObstacle = boolBaseObstacleValue;
 }
 
@@ -29,20 +26,21 @@ void ObstacleScript::setSpawnXY(float floatSpawnX, float floatSpawnY) {
   SPAWN_Y = floatSpawnY;
 }
 
-void ObstacleScript::onStart() { object().setLocalPosition({floatX, floatY, -1.0f}); }
+bool ObstacleScript::reachedMark(StepDirection moved, float position, float mark) {
+  return (moved == StepDirection::Up && position >= mark) ||
+         (moved == StepDirection::Down && position <= mark);
+}
 
 void ObstacleScript::onTick() {
-  // The notice goes once, the first time the way reaches or passes the spawn mark; the y test is
-  // skipped when the x test has just sent it.
-  traveller::tick(*this, [this](StepDirection moved, float position, int axis) {
-    if (!boolIsBaseObstacle) return;
-    float mark = axis == 0 ? SPAWN_X : SPAWN_Y;
-    bool reached = (moved == StepDirection::Up && position >= mark) ||
-                   (moved == StepDirection::Down && position <= mark);
-    if (!reached) return;
+  std::optional<Moves> moves = travelStep();
+  if (!moves) return;
+  // The notice goes once; the y test is skipped when the x test has just sent it.
+  if (boolIsBaseObstacle && (reachedMark(moves->x, floatX, SPAWN_X) ||
+                             reachedMark(moves->y, floatY, SPAWN_Y))) {
     boolIsBaseObstacle = false;
-    SCRIPT_OBSTACLE_LOOP->setSpawnObstacle(true);
-  });
+    if (ObstacleLoopScript* loop = SCRIPT_OBSTACLE_LOOP.get()) field::requestNextObstacle(*loop);
+  }
+  travelShow();
 }
 
 }  // namespace rr

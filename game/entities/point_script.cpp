@@ -2,8 +2,6 @@
 
 #include "platform/scene/registry.h"
 
-#include "game/entities/traveller_logic.h"
-
 namespace rr {
 
 void PointScript::describe(ComponentInfo& info) {
@@ -14,15 +12,12 @@ void PointScript::spawnPoint(float floatX1, float floatX2, float floatY1, float 
                              float floatSpeedX, float floatSpeedY, float floatRepeatValue,
                              float floatRepeatSpeedValue, bool boolMoveHorizontalValue,
                              ObstacleLoopScript* scriptObstacleLoop) {
-  traveller::spawn(*this, floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY,
-                   floatRepeatValue, floatRepeatSpeedValue, boolMoveHorizontalValue,
-                   scriptObstacleLoop);
+  spawnTraveller(floatX1, floatX2, floatY1, floatY2, floatSpeedX, floatSpeedY, floatRepeatValue,
+                 floatRepeatSpeedValue, boolMoveHorizontalValue, scriptObstacleLoop);
 }
 
-void PointScript::onStart() { object().setLocalPosition({floatX, floatY, -1.0f}); }
-
 void PointScript::onTick() {
-  traveller::tick(*this, [](StepDirection, float, int) {});
+  if (travelStep()) travelShow();
 }
 
 }  // namespace rr

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/field/play_field.h"
 #include "platform/core/math.h"
 #include "platform/draw/sprite.h"
 #include "platform/scene/object.h"
@@ -20,7 +21,6 @@ class Text;
 class RectTransform;
 class MusicPlayerScript;
 class SoundPlayerScript;
-class CockroachScript;
 class AdmobScript;
 
 class MainGameScript : public Behaviour {

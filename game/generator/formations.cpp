@@ -8,9 +8,7 @@
 #include "game/entities/enemy2_script.h"
 #include "game/entities/enemy_block_script.h"
 #include "game/entities/item_script.h"
-#include "game/flow/main_game_script.h"
 #include "game/generator/obstacle_loop_script.h"
-#include "game/player/cockroach_script.h"
 #include "platform/scene/context.h"
 #include "platform/scene/world.h"
 #include "platform/services/services.h"
@@ -94,7 +92,8 @@ std::vector<Path> aimedFormation(const Way& way, const CockroachScript* player, 
   float entry = 0.0f;
   float exit = 0.0f;
   if (player) {
-    float across = way.horizontal ? player->getY() : player->getX();
+    Vec2 at = field::position(*player);
+    float across = way.horizontal ? at.y : at.x;
     float lo = static_cast<float>(way.minLane);
     float hi = static_cast<float>(way.maxLane);
     lane = across < lo ? lo : (across > hi ? hi : across);

@@ -6,8 +6,6 @@
 
 #include "game/entities/obstacle_script.h"
 #include "game/entities/point_script.h"
-#include "game/flow/main_game_script.h"
-#include "game/player/cockroach_script.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/context.h"
 #include "platform/scene/world.h"
@@ -145,8 +143,7 @@ void ObstacleLoopScript::setSpawnObstacle(bool boolValue) { boolIsSpawnObstacle 
 
 bool ObstacleLoopScript::isPause() {
   // Every obstacle, point and enemy asks each tick: look the game up once.
-  const MainGameScript* game = SCRIPT_MAIN_GAME.get();
-  return !game || game->STOP || game->PAUSE;
+  return field::frozen(SCRIPT_MAIN_GAME.get());
 }
 
 void ObstacleLoopScript::onStart() {
@@ -231,8 +228,9 @@ void ObstacleLoopScript::fillFormationSlot() {
     return;
   }
   if (kind == kKindItem && intSpawnItemCount > 0) {
-    if (!SCRIPT_COCKROACH.get()) return;  // an item is due but there is no player to heal
-    if (!SCRIPT_COCKROACH->isMaxHP()) {
+    const CockroachScript* player = SCRIPT_COCKROACH.get();
+    if (!player) return;  // an item is due but there is no player to heal
+    if (!field::hasFullHP(*player)) {
       intSpawnEnemyTime = longSlot();
       intSpawnItemCount -= 1;
       randomItemWithNumber(kItemsPerSlot);

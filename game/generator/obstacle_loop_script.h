@@ -6,14 +6,13 @@
 
 #include <cstdint>
 
+#include "game/field/play_field.h"
 #include "platform/scene/object.h"
 #include "platform/scene/ref.h"
 
 namespace rr {
 
 class ComponentInfo;
-class CockroachScript;
-class MainGameScript;
 class Template;
 
 class ObstacleLoopScript : public Behaviour {

@@ -4,8 +4,7 @@
 
 #include <optional>
 
-#include "game/entities/enemy1_script.h"
-#include "game/entities/enemy2_script.h"
+#include "game/entities/enemy.h"
 #include "platform/core/math.h"
 #include "platform/draw/displays.h"
 
@@ -19,13 +18,10 @@ struct EnemyView {
 };
 
 inline std::optional<EnemyView> viewEnemy(SceneObject& o) {
-  auto make = [&](auto* e) {
-    return EnemyView{e->floatHP, e->boolIsDead, {e->floatX, e->floatY},
-                     o.getComponent<SpriteRenderer>()};
-  };
-  if (auto* e = o.getComponent<Enemy1Script>()) return make(e);
-  if (auto* e = o.getComponent<Enemy2Script>()) return make(e);
-  return std::nullopt;
+  const Enemy* e = o.getComponent<Enemy>();
+  if (!e) return std::nullopt;
+  return EnemyView{e->floatHP, e->boolIsDead, {e->floatX, e->floatY},
+                   o.getComponent<SpriteRenderer>()};
 }
 
 }  // namespace rr

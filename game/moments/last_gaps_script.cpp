@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/player/cockroach_script.h"
 #include "platform/draw/displays.h"
 #include "platform/draw/sprite.h"
 #include "platform/draw/texture.h"
@@ -36,22 +35,23 @@ void LastGapsScript::onTick() {
   SpriteRenderer* renderer = RENDERER_GAPS.get();
   const CockroachScript* roach = SCRIPT_COCKROACH.get();
   if (!renderer || !roach) return;
-  int64_t goal = roach->intMaxTarget;
-  bool near = goal > 0 && roach->intTarget < goal &&
-              static_cast<double>(goal - roach->intTarget) < SHARE_LEFT * static_cast<double>(goal) &&
-              !roach->COLOR_BG_PIXELs.empty();
+  const field::RevealProgress mask = field::revealProgress(*roach);
+  int64_t goal = mask.goal;
+  bool near = goal > 0 && mask.uncovered < goal &&
+              static_cast<double>(goal - mask.uncovered) < SHARE_LEFT * static_cast<double>(goal) &&
+              !mask.pixels->empty();
   if (!near) {
     renderer->setEnabled(false);
     ticks_ = 0;
     return;
   }
-  if (ticks_ % std::max(REFRESH_TICKS, 1) == 0) trace(*roach);
+  if (ticks_ % std::max(REFRESH_TICKS, 1) == 0) trace(mask);
   if (texture_ && !renderer->sprite()) {
     renderer->setSprite(Sprite::create(texture_,
                                        {0, 0, static_cast<float>(texture_->width()),
                                         static_cast<float>(texture_->height())},
                                        {0.5f, 0.5f}, 1.0f));
-    float scale = static_cast<float>(roach->BG_SPRITE_W) / static_cast<float>(roach->BG_PIXELS_W);
+    float scale = static_cast<float>(mask.spriteW) / static_cast<float>(mask.pixelsW);
     renderer->object().setLocalScale({scale, scale, 1});
   }
   float phase = static_cast<float>(ticks_ % std::max(PULSE_TICKS, 1)) / std::max(PULSE_TICKS, 1);
@@ -60,12 +60,13 @@ void LastGapsScript::onTick() {
   ++ticks_;
 }
 
-void LastGapsScript::trace(const CockroachScript& roach) {
-  const int w = roach.BG_PIXELS_W, h = roach.BG_PIXELS_H;
+void LastGapsScript::trace(const field::RevealProgress& mask) {
+  const int w = mask.pixelsW, h = mask.pixelsH;
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  if (roach.COLOR_BG_PIXELs.size() != n) return;
+  const std::vector<Color>& maskPixels = *mask.pixels;
+  if (maskPixels.size() != n) return;
   covered_.assign(n, 0);
-  for (size_t i = 0; i < n; ++i) covered_[i] = roach.COLOR_BG_PIXELs[i].a < 0.5f ? 1 : 0;
+  for (size_t i = 0; i < n; ++i) covered_[i] = maskPixels[i].a < 0.5f ? 1 : 0;
   // The rim: covered pixels grown by kRim along rows, then along columns.
   std::vector<uint8_t> rows(n, 0), grown(n, 0);
   for (int y = 0; y < h; ++y)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/field/play_field.h"
 #include "platform/core/math.h"
 #include "platform/scene/object.h"
 #include "platform/scene/ref.h"
@@ -14,7 +15,6 @@
 namespace rr {
 
 class ComponentInfo;
-class CockroachScript;
 class SpriteRenderer;
 class Texture;
 
@@ -33,7 +33,7 @@ class LastGapsScript : public Behaviour {
   void onTick() override;
 
  private:
-  void trace(const CockroachScript& roach);
+  void trace(const field::RevealProgress& mask);
 
   std::shared_ptr<Texture> texture_;
   std::vector<Color> pixels_;

@@ -1,6 +1,6 @@
 #include "game/moments/pause_overlay_script.h"
 
-#include "game/flow/main_game_script.h"
+#include "game/field/play_field.h"
 #include "platform/scene/registry.h"
 
 namespace rr {
@@ -18,7 +18,7 @@ void PauseOverlayScript::onTick() {
   const MainGameScript* game = SCRIPT_MAIN_GAME.get();
   SceneObject* panel = PANEL.get();
   if (!panel) return;
-  bool paused = game && game->PAUSE && !game->STOP;
+  bool paused = game && field::paused(*game) && !field::stopped(*game);
   if (panel->activeSelf() != paused) panel->setActive(paused);
 }
 

@@ -2,13 +2,13 @@
 // the screen says PAUSED and holds the resume control.
 #pragma once
 
+#include "game/field/play_field.h"
 #include "platform/scene/object.h"
 #include "platform/scene/ref.h"
 
 namespace rr {
 
 class ComponentInfo;
-class MainGameScript;
 
 class PauseOverlayScript : public Behaviour {
  public:

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "game/flow/main_game_script.h"
+#include "game/field/play_field.h"
 #include "game/moments/enemy_view.h"
-#include "game/player/cockroach_script.h"
 #include "platform/scene/context.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
@@ -39,7 +38,7 @@ void ScorePopupScript::onTick() {
     if (!dead_.count(o->id())) fallen.push_back(e->position);
   }
   dead_.swap(dying);
-  int32_t score = game->getScore();
+  int32_t score = field::score(*game);
   if (!started_) {
     started_ = true;
     lastScore_ = score;
@@ -49,7 +48,7 @@ void ScorePopupScript::onTick() {
     if (!fallen.empty())
       at = fallen.front();
     else if (const CockroachScript* roach = SCRIPT_COCKROACH.get())
-      at = {roach->floatX, roach->floatY};
+      at = field::position(*roach);
     show(won, at);
   }
   lastScore_ = score;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/field/play_field.h"
 #include "platform/core/math.h"
 #include "platform/scene/object.h"
 #include "platform/scene/ref.h"
@@ -13,8 +14,6 @@
 namespace rr {
 
 class ComponentInfo;
-class CockroachScript;
-class MainGameScript;
 class Text;
 
 class ScorePopupScript : public Behaviour {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/flow/main_game_script.h"
-#include "game/player/cockroach_script.h"
+#include "game/field/play_field.h"
 #include "platform/draw/displays.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
@@ -33,10 +32,10 @@ void StageClearScript::onTick() {
   const MainGameScript* game = SCRIPT_MAIN_GAME.get();
   if (!game) return;
   // The score the stage began with, once the controller has loaded it.
-  if (!scoreAtStart_) scoreAtStart_ = game->getScore();
-  if (!game->STOP || !game->stageClearPending()) return;
+  if (!scoreAtStart_) scoreAtStart_ = field::score(*game);
+  if (!field::stopped(*game) || !field::stageClearPending(*game)) return;
 
-  float shown = FADE_TICKS > 0 ? 1.0f - game->timeDelay() / FADE_TICKS : 1.0f;
+  float shown = FADE_TICKS > 0 ? 1.0f - field::ticksBeforeSwitch(*game) / FADE_TICKS : 1.0f;
   shown = std::clamp(shown, 0.0f, 1.0f);
   SpriteRenderer* reveal = RENDERER_REVEAL.get();
   if (const SpriteRenderer* content = BG_CONTENT.get(); reveal && content) {
@@ -51,11 +50,14 @@ void StageClearScript::onTick() {
   if (SceneObject* panel = PANEL.get()) panel->setActive(true);
   if (Text* banner = UI_BANNER.get()) banner->setText("STAGE CLEAR");
   if (Text* tally = UI_TALLY.get()) {
-    std::string text = "STAGE +" + std::to_string(game->getScore() - *scoreAtStart_) +
-                       "\nSCORE " + std::to_string(game->getScore());
-    if (const CockroachScript* roach = SCRIPT_COCKROACH.get())
-      text += "\nHP " + std::to_string(static_cast<int32_t>(roach->floatHP)) + "/" +
-              std::to_string(static_cast<int32_t>(roach->floatMaxHP));
+    const int32_t score = field::score(*game);
+    std::string text = "STAGE +" + std::to_string(score - *scoreAtStart_) + "\nSCORE " +
+                       std::to_string(score);
+    if (const CockroachScript* roach = SCRIPT_COCKROACH.get()) {
+      const field::HitPoints hp = field::hitPoints(*roach);
+      text += "\nHP " + std::to_string(static_cast<int32_t>(hp.now)) + "/" +
+              std::to_string(static_cast<int32_t>(hp.max));
+    }
     tally->setText(text);
   }
 }

@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "game/audio/sound_player_script.h"
-#include "game/entities/enemy1_script.h"
-#include "game/entities/enemy2_script.h"
+#include "game/entities/enemy.h"
 #include "game/entities/enemy_block_script.h"
 #include "game/entities/item_script.h"
-#include "game/flow/main_game_script.h"
+#include "game/field/play_field.h"
 #include "game/player/cockroach_script.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/context.h"
@@ -34,24 +33,24 @@ void takeAway(Context& context, BoxCollider& collider) {
 void CockroachScript::onTriggerContact(BoxCollider& other) {
   // Contacts are found before the starts of a frame: until its start the cockroach has no hit
   // points and is not yet in its entry phase, and a touch would end the run at once.
-  if (!started() || !SCRIPT_MAIN_GAME.get()) return;
-  if (SCRIPT_MAIN_GAME->STOP || SCRIPT_MAIN_GAME->PAUSE || boolIsInitail) return;
+  if (!started()) return;
+  MainGameScript* game = SCRIPT_MAIN_GAME.get();
+  if (field::frozen(game) || boolIsInitail) return;
 
   SceneObject& o = other.object();
-  SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER.get();
+  SoundPlayerScript* sound = field::soundPlayer(*game);
   const std::string& tag = o.tag();
 
   if (tag == "Point") {
     takeAway(context(), other);
-    SCRIPT_MAIN_GAME->addScore(kPickupScore);
+    field::addScore(*game, kPickupScore);
     if (sound) sound->PlaySoundOrb();
   } else if (tag == "Obstacle") {
     // It goes on moving across the field but touches nothing any more.
     other.setEnabled(false);
     damage();
   } else if (tag == "Enemy") {
-    if (auto* e = o.getComponent<Enemy1Script>()) e->enemyDead();
-    if (auto* e = o.getComponent<Enemy2Script>()) e->enemyDead();
+    if (auto* e = o.getComponent<Enemy>()) e->enemyDead();
     damage();
   } else if (tag == "Bullet_Enemy") {
     takeAway(context(), other);
@@ -62,14 +61,15 @@ void CockroachScript::onTriggerContact(BoxCollider& other) {
   } else if (tag == "Item") {
     if (auto* item = o.getComponent<ItemScript>()) item->itemDead();
     takeAway(context(), other);
-    SCRIPT_MAIN_GAME->addScore(kPickupScore);
+    field::addScore(*game, kPickupScore);
     if (sound) sound->PlaySoundOrb();
     floatHP = std::min(floatHP + 1, floatMaxHP);
   }
 }
 
 void CockroachScript::damage() {
-  SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER.get();
+  MainGameScript& game = *SCRIPT_MAIN_GAME.get();
+  SoundPlayerScript* sound = field::soundPlayer(game);
   if (intDamageTime > 0) {
     if (sound) sound->PlaySoundHit();
     return;
@@ -88,7 +88,7 @@ void CockroachScript::damage() {
   if (lives <= 0) {
     if (UI_STATUS) UI_STATUS->setText("OH! NO");
     if (sound) sound->PlaySoundDead();
-    SCRIPT_MAIN_GAME->GameOver();
+    field::gameOver(game);
     return;
   }
 

@@ -10,8 +10,8 @@
 #include "game/audio/music_player_script.h"
 #include "game/audio/sound_player_script.h"
 #include "game/entities/bullet_script.h"
-#include "game/flow/main_game_script.h"
-#include "game/generator/obstacle_loop_script.h"
+#include "game/entities/field_motion.h"
+#include "game/field/play_field.h"
 #include "game/player/cursor_conversion.h"
 #include "platform/scene/registry.h"
 #include "platform/draw/displays.h"
@@ -29,17 +29,6 @@ namespace {
 
 // The stick's vector is scaled by the frame time into field units.
 constexpr float kStickUnitsPerSecond = 250.0f;
-
-// Moves `value` by `step` toward `target` and stops exactly on it.
-void stepToward(float& value, float target, float step) {
-  if (value < target) {
-    value += step;
-    if (value >= target) value = target;
-  } else if (value > target) {
-    value -= step;
-    if (value <= target) value = target;
-  }
-}
 
 // Countdowns keep going below zero; only "above zero" matters, so stop before the integer wraps.
 void countDown(int32_t& counter) {
@@ -65,7 +54,7 @@ void CockroachScript::onStart() {
   writeStatus();
   if (UI_SCORE) UI_SCORE->setText("PLEASE WAIT");
 
-  if (SCRIPT_OBSTACLE_LOOP) SCRIPT_OBSTACLE_LOOP->setActive(false);
+  if (ObstacleLoopScript* loop = SCRIPT_OBSTACLE_LOOP.get()) field::setSpawning(*loop, false);
 
   intFrame = 0;
   intFrameDelay = 0;
@@ -77,8 +66,8 @@ void CockroachScript::onStart() {
 }
 
 void CockroachScript::onTick() {
-  if (!SCRIPT_MAIN_GAME.get()) return;
-  if (SCRIPT_MAIN_GAME->STOP || SCRIPT_MAIN_GAME->PAUSE) return;
+  MainGameScript* game = SCRIPT_MAIN_GAME.get();
+  if (field::frozen(game)) return;
 
   if (boolIsInitail) {
     if (!entryStep()) return;
@@ -90,14 +79,13 @@ void CockroachScript::onTick() {
 
   // A clear in this tick's move has just written the stage's name and stopped the run; that text
   // stays until the scene changes, so the hit points do not cover it.
-  if (!SCRIPT_MAIN_GAME->STOP) writeStatus();
+  if (!field::stopped(*game)) writeStatus();
   writeScore();
 
   animate();
   showGrace();
 
-  SCRIPT_MAIN_GAME->PLAYER_X = floatX;
-  SCRIPT_MAIN_GAME->PLAYER_Y = floatY;
+  field::setPlayerPosition(*game, {floatX, floatY});
 
   if (TEXT_COIN1UP)
     TEXT_COIN1UP->setText("x" + std::to_string(context().store().getInt("COIN1UP", 0)));
@@ -114,10 +102,10 @@ bool CockroachScript::entryStep() {
 
   if (floatX == TARGET_X && floatY == TARGET_Y) {
     boolIsInitail = false;
-    if (SCRIPT_OBSTACLE_LOOP) SCRIPT_OBSTACLE_LOOP->setActive(true);
+    if (ObstacleLoopScript* loop = SCRIPT_OBSTACLE_LOOP.get()) field::setSpawning(*loop, true);
   }
 
-  if (MusicPlayerScript* music = SCRIPT_MAIN_GAME->MUSIC_PLAYER.get())
+  if (MusicPlayerScript* music = field::musicPlayer(*SCRIPT_MAIN_GAME.get()))
     if (!music->isPlayMusicPlay()) music->PlayMusicPlay();
   return true;
 }
@@ -201,7 +189,8 @@ void CockroachScript::fireBullet() {
   BoxCollider* ownBox = object().getComponent<BoxCollider>();
   if (bulletBox && ownBox) context().physics().ignore(*bulletBox, *ownBox);
 
-  if (SoundPlayerScript* sound = SCRIPT_MAIN_GAME->SOUND_PLAYER.get()) sound->PlaySoundAttack();
+  if (SoundPlayerScript* sound = field::soundPlayer(*SCRIPT_MAIN_GAME.get()))
+    sound->PlaySoundAttack();
 }
 
 void CockroachScript::writeStatus() {
@@ -213,8 +202,9 @@ void CockroachScript::writeStatus() {
 
 void CockroachScript::writeScore() {
   if (!UI_SCORE) return;
-  UI_SCORE->setText(CURRENT_SCENE + "\n SCORE : " + std::to_string(SCRIPT_MAIN_GAME->getScore()) +
-                    " - HI : " + std::to_string(SCRIPT_MAIN_GAME->getHiScore()));
+  const MainGameScript& game = *SCRIPT_MAIN_GAME.get();
+  UI_SCORE->setText(CURRENT_SCENE + "\n SCORE : " + std::to_string(field::score(game)) +
+                    " - HI : " + std::to_string(field::hiScore(game)));
   if (SHOW_FRAME_RATE) {
     float dt = context().services().deltaTime();
     // A frame time of zero (or a clock gone wrong) has no rate to show.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/field/play_field.h"
 #include "game/player/player_controls.h"
 #include "platform/core/math.h"
 #include "platform/draw/sprite.h"
@@ -27,8 +28,6 @@ class RectTransform;
 class SpriteRenderer;
 class SpriteMask;
 class BoxCollider;
-class MainGameScript;
-class ObstacleLoopScript;
 
 class CockroachScript : public Behaviour {
  public:

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "game/flow/main_game_script.h"
+#include "game/field/play_field.h"
 #include "game/player/cockroach_script.h"
 #include "game/player/cursor_conversion.h"
 #include "platform/draw/displays.h"
@@ -38,14 +38,13 @@ int maskPixel(float pixels, float units, float cursor) {
 struct StageRow {
   const char* nextScene;
   const char* status;
-  void (MainGameScript::*clear)();
+  int32_t stage;  // the controller's stage operation that unlocks and starts it
 };
 
 // Clearing a stage unlocks and starts the stage that NEXT_SCENE names.
 constexpr StageRow kStageRows[] = {
-    {"STAGE1", "STAGE 1", &MainGameScript::Stage1}, {"STAGE2", "STAGE 2", &MainGameScript::Stage2},
-    {"STAGE3", "STAGE 3", &MainGameScript::Stage3}, {"STAGE4", "STAGE 4", &MainGameScript::Stage4},
-    {"STAGE5", "STAGE 5", &MainGameScript::Stage5}, {"STAGE6", "STAGE 6", &MainGameScript::Stage6},
+    {"STAGE1", "STAGE 1", 1}, {"STAGE2", "STAGE 2", 2}, {"STAGE3", "STAGE 3", 3},
+    {"STAGE4", "STAGE 4", 4}, {"STAGE5", "STAGE 5", 5}, {"STAGE6", "STAGE 6", 6},
 };
 
 }  // namespace
@@ -159,7 +158,8 @@ void CockroachScript::PointMask(Vec2 cursor) {
     stageClearDispatch();
   }
 
-  if (SCRIPT_MAIN_GAME) SCRIPT_MAIN_GAME->updateStageProgress(intTarget, intMaxTarget);
+  if (MainGameScript* game = SCRIPT_MAIN_GAME.get())
+    field::updateStageProgress(*game, intTarget, intMaxTarget);
 }
 
 void CockroachScript::stageClearDispatch() {
@@ -170,7 +170,7 @@ void CockroachScript::stageClearDispatch() {
       break;
     }
   if (UI_STATUS) UI_STATUS->setText(row->status);
-  if (SCRIPT_MAIN_GAME) (SCRIPT_MAIN_GAME.get()->*(row->clear))();
+  if (MainGameScript* game = SCRIPT_MAIN_GAME.get()) field::clearStage(*game, row->stage);
 }
 
 Routine CockroachScript::LoadPhoto() {
