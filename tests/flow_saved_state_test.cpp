@@ -170,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScoreCase{"BelowHighScore", 0, 500, {5, 10}, 15, 500},
         ScoreCase{"ReachesHighScore", 400, 500, {100}, 500, 500},
+        ScoreCase{"OnePastHighScore", 499, 500, {2}, 501, 501},
         ScoreCase{"PassesHighScore", 400, 500, {100, 100}, 600, 600},
         ScoreCase{"FiftyBelowCapPlusHundred", 99999949, 0, {100}, 99999999, 99999999},
         ScoreCase{"StaysAtCap", 99999949, 99999999, {100, 5, 10}, 99999999, 99999999},
