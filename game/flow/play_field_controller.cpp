@@ -41,10 +41,15 @@ void updateStageProgress(MainGameScript& game, int32_t uncovered, int32_t goal) 
 void gameOver(MainGameScript& game) { game.GameOver(); }
 
 void clearStage(MainGameScript& game, int32_t stage) {
-  static constexpr void (MainGameScript::*kClears[])() = {
-      &MainGameScript::Stage1, &MainGameScript::Stage2, &MainGameScript::Stage3,
-      &MainGameScript::Stage4, &MainGameScript::Stage5, &MainGameScript::Stage6};
-  if (stage >= 1 && stage <= 6) (game.*kClears[stage - 1])();
+  switch (stage) {
+    case 1: game.Stage1(); break;
+    case 2: game.Stage2(); break;
+    case 3: game.Stage3(); break;
+    case 4: game.Stage4(); break;
+    case 5: game.Stage5(); break;
+    case 6: game.Stage6(); break;
+    default: break;
+  }
 }
 
 bool stageClearPending(const MainGameScript& game) { return game.stageClearPending(); }
