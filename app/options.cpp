@@ -25,8 +25,8 @@ Options:
                       (default 450x800)
   --set KEY=VALUE     store an integer, or a string when VALUE is not an integer, before the
                       first frame; KEY=@FILE stores the contents of FILE; repeatable
-  --input FILE        input script (one event a line: FRAME COMMAND ARGS; see README); a
-                      recording replays its run, on a data folder of its own
+  --input FILE        input script, one event a line: FRAME COMMAND ARGS (docs/REFERENCE.md);
+                      a recording replays its run, on a data folder of its own
   --dump FILE         write the observable state as JSON when the run ends ("-" = stdout)
   --audio-events FILE with --headless, write every sound played or stopped as JSON lines
   --screenshot FILE   write the last frame as a PNG file when the run ends

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Measures how well the uncovered gaps stand out: for each stage, the mean over the field's
 pixels of the luma difference (Rec. 709 weights, 0..255) between the cover and the picture, and
 the share of pixels where the two differ by less than 40 (where a gap hardly shows).

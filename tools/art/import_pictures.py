@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Imports the six hidden pictures from Debian's mate-backgrounds package: installs the package
 when it is missing, crops each photograph to a square around its subject, scales it to the size
 the play field draws and writes it as a JPEG under assets/src/pictures/. The crops are committed,

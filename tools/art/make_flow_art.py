@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Makes the pictures of the screens around play, drawn with Pillow: the buttons (words in the
 display font, or an icon), the logos, and the play screen's HUD panel and picture frame.
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Makes the pictures that come from the six hidden photographs: the hidden pictures themselves,
 each stage's cover, the stage-select faces (a blurred thumbnail of the picture, or a lock) and
 the menu backgrounds.

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Makes the play screens' pictures that are not sprites of the field, drawn with Pillow: the
 reveal brush, the default picture (a camera, shown until the player picks a photo), the damage and
 extra-life overlays and the gamepad toggle faces.

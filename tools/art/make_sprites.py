@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Renders the sprites drawn as SVG in assets/src/sprites/, and the house ads of the simulated ad
 network in assets/src/ads/, to PNG with librsvg's rsvg-convert, at
 the size each SVG gives (one SVG unit is one pixel, so every sprite has the same outline weight).
