@@ -43,11 +43,7 @@ Engine::Engine(EngineConfig config, Devices devices)
   log_.setEcho(config_.echoLog);
   std::error_code ec;
   std::filesystem::create_directories(config_.dataDir, ec);
-  FolderLock::Outcome lock;
-  folderLock_ = FolderLock::acquire(config_.dataDir, lock);
-  if (lock == FolderLock::Outcome::HeldElsewhere)
-    throw std::runtime_error("another copy is using " + config_.dataDir.string());
-  store_ = SettingsStore::open(config_.dataDir / "settings.db", log_);
+  store_ = SettingsStore::open(config_.dataDir / "settings.db", log_, SettingsStore::Locking::Folder);
   services_ = std::make_unique<Services>(*devices_.video, *devices_.clock, random_);
   services_->setDataPath(config_.dataDir);
   services_->setTargetFrameRate(config_.frameRate);

@@ -30,7 +30,6 @@
 #include "platform/scene/world.h"
 #include "platform/services/routine.h"
 #include "platform/services/services.h"
-#include "platform/store/folder_lock.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui.h"
 
@@ -112,7 +111,6 @@ class Engine final : public Context {
   Input input_;
   Physics physics_;
   Routines routines_;
-  std::unique_ptr<FolderLock> folderLock_;  // outlives the store
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<Services> services_;
   std::unique_ptr<Audio> audio_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/base64.h"
+#include "platform/core/log.h"
 #include "tests/support/player_rig.h"
 
 namespace rr {
@@ -194,6 +195,31 @@ TEST_P(PlayerPhotoLoader, ReplacesThePictureOnceAfterOneSecondOrKeepsIt) {
   rig.game.frame(80);
   EXPECT_EQ(rig.content->sprite(), scenes);
   EXPECT_FALSE(rig.main->STOP) << "the game goes on";
+}
+
+// A photo in the file too long for the store to load: it is not a photo that failed to decode,
+// nor a missing one, so the scene's own picture stays.
+TEST(PlayerPhoto, OneTooLongToLoadLeavesTheScenesOwnPicture) {
+  test::TestGameOptions options;
+  options.dataDir = test::freshTempDir("long-photo");
+  {
+    Log log;
+    log.setEcho(false);
+    auto store = SettingsStore::open(options.dataDir / "settings.db", log);
+    store->setInt("INITIAL", 1);
+    store->setInt("MODE", 1);
+    store->setString("CAMERA_IMAGE", std::string(SettingsStore::kMostValueBytes + 4, 'Q'));
+    store->save();
+  }
+  {
+    PlayerRig rig(options);
+    ASSERT_TRUE(rig.game.store().withheld("CAMERA_IMAGE"));
+    const SpriteRef scenes = rig.content->sprite();
+    rig.game.frame(42);
+    EXPECT_EQ(rig.content->sprite(), scenes);
+    EXPECT_FALSE(rig.main->STOP);
+  }
+  std::filesystem::remove_all(options.dataDir);
 }
 
 std::string validPhoto(ImageCodec& codec) { return base64(png(codec, quadrants())); }

@@ -418,10 +418,22 @@ INSTANTIATE_TEST_SUITE_P(
                      rawSql(f, "CREATE TABLE scores (name TEXT, points INTEGER);"
                                "INSERT INTO scores VALUES ('a', 1);");
                    }},
-        DamageCase{"NewerSchemaVersion",
+        // A version above ours is a newer build's (store_newer_writer_test.cpp); none below
+        // ours was ever written.
+        DamageCase{"SchemaVersionBelowOurs",
                    [](SettingsStoreTest& t, const fs::path& f) {
                      t.makeStore(1);
-                     rawSql(f, "PRAGMA user_version = 2");
+                     rawSql(f, "PRAGMA user_version = -3");
+                   }},
+        DamageCase{"NotUtf8",
+                   [](SettingsStoreTest&, const fs::path& f) {
+                     rawSql(f, "PRAGMA encoding = 'UTF-16le'; PRAGMA application_id = 1381126996;"
+                               "PRAGMA user_version = 1;"
+                               "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                               "NOT NULL, value NOT NULL, CHECK ((kind = 0 AND typeof(value) = "
+                               "'integer' AND value BETWEEN -2147483648 AND 2147483647) OR (kind "
+                               "= 1 AND typeof(value) = 'text')));"
+                               "INSERT INTO settings VALUES ('NAME', 1, 'roach');");
                    }},
         DamageCase{"ExtraTrigger",
                    [](SettingsStoreTest& t, const fs::path& f) {
@@ -553,6 +565,10 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderPlaysWithTheStoredValues) {
       if (store->getInt("HI_SCORE") != 1) _exit(4);
       if (log.lines().size() != 1 || log.lines()[0].find("without saving") == std::string::npos)
         _exit(5);
+      // As the game opens it, with the folder's lock, which no file of the folder can hold.
+      store.reset();
+      store = SettingsStore::open(file_, log, SettingsStore::Locking::Folder);
+      if (!store->readOnly() || store->getInt("HI_SCORE") != 915) _exit(7);
     } catch (const std::exception& e) {
       fprintf(stderr, "%s\n", e.what());
       _exit(6);
@@ -610,6 +626,96 @@ TEST_F(SettingsStoreTest, ASaveThatFoundTheDiskFullSucceedsOnceThereIsRoom) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(open()->getInt("HI_SCORE"), 300);
+}
+
+// ---- what no store can be made of ----
+
+// Whatever stands where the file should be, the message that stops the game names the file.
+TEST_F(SettingsStoreTest, SomethingThatIsNoFileStopsTheStoreNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"LinkToDevNull", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }},
+      {"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }},
+      {"Folder", [](const fs::path& f) { fs::create_directory(f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(file_);
+    try {
+      open();
+      ADD_FAILURE() << "a store was made";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("settings store: " + file_.string() + ": ", 0), 0u)
+          << e.what();
+    }
+    EXPECT_TRUE(movedAside().empty());
+    fs::remove_all(file_);
+  }
+}
+
+// ---- strings longer than the store loads ----
+
+TEST_F(SettingsStoreTest, AStringOverTheLimitIsLeftInTheFileUnread) {
+  const size_t most = SettingsStore::kMostValueBytes;
+  const std::string atTheLimit(most, 'a');
+  {
+    auto store = open();
+    store->setString("AT_THE_LIMIT", atTheLimit);
+    store->setString("CAMERA_IMAGE", std::string(most + 1, 'o'));
+    store->setInt("HI_SCORE", 5);
+    store->save();
+  }
+  auto store = open();
+  EXPECT_EQ(store->getString("AT_THE_LIMIT"), atTheLimit);
+  EXPECT_TRUE(store->withheld("CAMERA_IMAGE"));
+  EXPECT_FALSE(store->hasKey("CAMERA_IMAGE"));
+  EXPECT_FALSE(store->withheld("AT_THE_LIMIT"));
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].find(file_.string() + ": the value under CAMERA_IMAGE is over"),
+            std::string::npos)
+      << log_.lines()[0];
+
+  // Saves of other keys leave it where it is.
+  store->setInt("HI_SCORE", 6);
+  store->save();
+  store.reset();
+  store = open();
+  EXPECT_TRUE(store->withheld("CAMERA_IMAGE"));
+  EXPECT_EQ(store->getInt("HI_SCORE"), 6);
+
+  // Written anew, it is an ordinary value again.
+  store->setString("CAMERA_IMAGE", "small");
+  EXPECT_FALSE(store->withheld("CAMERA_IMAGE"));
+  store->save();
+  store.reset();
+  store = open();
+  EXPECT_EQ(store->getString("CAMERA_IMAGE"), "small");
+  EXPECT_FALSE(store->withheld("CAMERA_IMAGE"));
+}
+
+// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS"); -1 when there is none.
+long statusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  return -1;
+}
+
+// Not even for a moment: the peak of the process's memory while the store opens stays far below
+// the string's size.
+TEST_F(SettingsStoreTest, AStringOverTheLimitIsNeverInMemory) {
+  makeStore(1);
+  rawSql(file_, "INSERT INTO settings VALUES ('CAMERA_IMAGE', 1, CAST(zeroblob(48000000) AS TEXT))");
+  // Writing 5 starts the peak over from the memory in use now.
+  if (!(std::ofstream("/proc/self/clear_refs") << "5").flush() || statusKb("VmHWM") < 0)
+    GTEST_SKIP() << "the system keeps no peak that can be started over";
+  const long before = statusKb("VmRSS");
+  auto store = open();
+  EXPECT_TRUE(store->withheld("CAMERA_IMAGE"));
+  EXPECT_LT(statusKb("VmHWM") - before, 16 * 1024);
 }
 
 TEST_F(SettingsStoreTest, MissingFolderIsCreated) {

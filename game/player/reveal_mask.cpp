@@ -176,6 +176,9 @@ void CockroachScript::stageClearDispatch() {
 Routine CockroachScript::LoadPhoto() {
   co_await WaitSeconds{1.0f};
 
+  // A photo too long for the store to load leaves the scene's own picture, as one that is not
+  // Base64 does.
+  if (context().store().withheld("CAMERA_IMAGE")) co_return;
   std::string text = context().store().getString("CAMERA_IMAGE");
   SpriteRef picture;
   if (!text.empty()) {

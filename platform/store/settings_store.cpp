@@ -15,6 +15,7 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -23,6 +24,8 @@
 
 #include "platform/core/local_time.h"
 #include "platform/core/log.h"
+#include "platform/store/folder_lock.h"
+#include "platform/store/store_header.h"
 
 namespace rr {
 
@@ -30,9 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Identifies our files ("RRST") and the layout of their one table.
-constexpr int32_t kApplicationId = 0x52525354;
-constexpr int kSchemaVersion = 1;
+constexpr int32_t kApplicationId = kStoreApplicationId;
+constexpr int kSchemaVersion = kStoreSchemaVersion;
 constexpr int kKindInt = 0;
 constexpr int kKindString = 1;
 
@@ -61,9 +63,27 @@ struct Damaged {
   std::string reason;
 };
 
-// Anything else that keeps us from using the file (locked, no permission, disk errors).
+// Anything else that keeps us from using the file (locked, no permission, disk errors). The
+// message says what failed; open() names the file.
+struct StoreFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// The disk is full: the store plays with what it could read, and saves wait for room.
+struct NoRoom : StoreFailure {
+  using StoreFailure::StoreFailure;
+};
+
+bool diskFull(sqlite3* db) {
+  const int primary = sqlite3_extended_errcode(db) & 0xff;
+  const int error = sqlite3_system_errno(db);
+  return primary == SQLITE_FULL || (primary == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT));
+}
+
+// `db`'s error is the last call's: taken before a rollback replaces it.
 [[noreturn]] void fail(const std::string& what, sqlite3* db) {
-  throw std::runtime_error("settings store: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+  const std::string message = what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+  if (db && diskFull(db)) throw NoRoom(message);
+  throw StoreFailure(message);
 }
 
 bool isDamageCode(int rc) {
@@ -127,7 +147,18 @@ DbHandle openFile(const fs::path& file) {
   int rc = sqlite3_open_v2(file.string().c_str(), &raw,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   DbHandle db(raw, &closeDb);
-  if (rc != SQLITE_OK) fail("cannot open " + file.string(), raw);
+  if (rc != SQLITE_OK) fail("cannot open it", raw);
+  prepareHandle(raw);
+  return db;
+}
+
+// A newer build's file: read, and never written, whatever its journal.
+DbHandle openForReading(const fs::path& file) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  DbHandle db(raw, &closeDb);
+  if (rc != SQLITE_OK) fail("cannot open it", raw);
   prepareHandle(raw);
   return db;
 }
@@ -150,7 +181,7 @@ DbHandle openReadOnly(const fs::path& file) {
   int rc = sqlite3_open_v2(uri.c_str(), &raw,
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   DbHandle db(raw, &closeDb);
-  if (rc != SQLITE_OK) fail("cannot open " + file.string(), raw);
+  if (rc != SQLITE_OK) fail("cannot open it", raw);
   prepareHandle(raw);
   return db;
 }
@@ -201,10 +232,77 @@ void check(int rc, sqlite3* db, const char* what) {
 }
 
 using Values = std::map<std::string, SettingsStore::Value, std::less<>>;
+using Keys = std::set<std::string, std::less<>>;
+
+// What a file holds, as far as it could be read.
+struct Contents {
+  Values values;
+  Keys withheld;  // strings too long to load
+  bool empty = false;  // a new database, without our table
+  std::optional<std::string> newer;  // why a newer build wrote it
+};
+
+// A string of the table read from the file in place, so that it is held once in memory, and not
+// at all when it is longer than the store loads. False when it cannot be read.
+bool readString(sqlite3* db, int64_t row, const std::string& key, Contents& out) {
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(db, "main", "settings", "value", row, 0, &blob) != SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    return false;
+  }
+  const auto size = static_cast<size_t>(sqlite3_blob_bytes(blob));
+  bool read = true;
+  if (size > SettingsStore::kMostValueBytes) {
+    out.withheld.insert(key);
+  } else {
+    std::string text(size, '\0');
+    read = sqlite3_blob_read(blob, text.data(), static_cast<int>(size), 0) == SQLITE_OK;
+    if (read) out.values.insert_or_assign(key, std::move(text));
+  }
+  sqlite3_blob_close(blob);
+  return read;
+}
+
+// Reads the table's rows. A newer build's file (`strict` false) gives what it can: a row that
+// does not read as one of ours is passed over, and a table that cannot be read gives none.
+void readSettings(sqlite3* db, bool strict, Contents& out) {
+  // The value itself is read only when it is an integer: a string is read in place.
+  Statement s(db,
+              "SELECT rowid, key, kind, typeof(value), "
+              "CASE WHEN typeof(value) = 'integer' THEN value END FROM settings");
+  if (!s.ok()) {
+    if (strict) check(s.prepareCode(), db, "reading the settings");
+    return;
+  }
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    std::string key = columnText(s.get(), 1);
+    const int64_t kind = sqlite3_column_int64(s.get(), 2);
+    const std::string type = columnText(s.get(), 3);
+    std::string problem;
+    if (kind == kKindInt && type == "integer") {
+      int64_t v = sqlite3_column_int64(s.get(), 4);
+      if (v < INT32_MIN || v > INT32_MAX)
+        problem = "integer out of range under key " + key;
+      else
+        out.values.emplace(std::move(key), static_cast<int32_t>(v));
+    } else if (kind == kKindString && type == "text") {
+      if (!readString(db, sqlite3_column_int64(s.get(), 0), key, out)) {
+        if (strict) check(sqlite3_errcode(db), db, "reading the settings");
+        problem = "unreadable value under key " + key;
+      }
+    } else {
+      problem = "malformed value under key " + key;
+    }
+    if (strict && !problem.empty()) throw Damaged{problem};
+  }
+  if (strict) check(rc, db, "reading the settings");
+}
 
 // Verifies an existing file and reads its settings. A file without any schema object and without
-// our identifiers is a new, empty database.
-Values readStore(sqlite3* db, bool* isEmpty) {
+// our identifiers is a new, empty database; one whose schema version is above ours is a newer
+// build's, read as far as it goes.
+Contents readStore(sqlite3* db) {
   {
     Statement s(db, "PRAGMA integrity_check");
     check(s.ok() ? SQLITE_OK : s.prepareCode(), db, "integrity check");
@@ -239,86 +337,89 @@ Values readStore(sqlite3* db, bool* isEmpty) {
   auto version = queryInt(db, "PRAGMA user_version", &rc);
   check(rc, db, "reading the schema version");
 
+  Contents out;
   if (schema.empty() && appId == 0 && version == 0) {
-    *isEmpty = true;
-    return {};
+    out.empty = true;
+    return out;
   }
-  *isEmpty = false;
   if (appId != kApplicationId) throw Damaged{"not a settings file of this game"};
+  if (version > kSchemaVersion) {
+    out.newer = "schema version " + std::to_string(*version);
+    readSettings(db, false, out);
+    return out;
+  }
   if (version != kSchemaVersion) throw Damaged{"unknown schema version " + std::to_string(*version)};
   if (schema != expectedSchema()) {
     std::string seen;
     for (const auto& o : schema) seen += " " + o.type + ":" + o.name;
     throw Damaged{"unexpected schema (" + seen.substr(seen.empty() ? 0 : 1) + ")"};
   }
-
-  Values values;
-  Statement s(db, "SELECT key, kind, value FROM settings");
-  check(s.ok() ? SQLITE_OK : s.prepareCode(), db, "reading the settings");
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    std::string key = columnText(s.get(), 0);
-    int64_t kind = sqlite3_column_int64(s.get(), 1);
-    int type = sqlite3_column_type(s.get(), 2);
-    if (kind == kKindInt && type == SQLITE_INTEGER) {
-      int64_t v = sqlite3_column_int64(s.get(), 2);
-      if (v < INT32_MIN || v > INT32_MAX) throw Damaged{"integer out of range under key " + key};
-      values.emplace(std::move(key), static_cast<int32_t>(v));
-    } else if (kind == kKindString && type == SQLITE_TEXT) {
-      values.emplace(std::move(key), columnText(s.get(), 2));
-    } else {
-      throw Damaged{"malformed value under key " + key};
-    }
-  }
-  check(rc, db, "reading the settings");
-  return values;
+  // Strings are read from the file as they are stored; ours are UTF-8.
+  Statement encoding(db, "PRAGMA encoding");
+  check(encoding.ok() ? SQLITE_OK : encoding.prepareCode(), db, "reading the text encoding");
+  check(sqlite3_step(encoding.get()), db, "reading the text encoding");
+  if (const std::string e = columnText(encoding.get(), 0); e != "UTF-8")
+    throw Damaged{"text in " + e + ", not UTF-8"};
+  readSettings(db, true, out);
+  return out;
 }
 
 // Reads the store in one read transaction, so that every part of it comes from one moment, even
 // while another copy of the game is creating or saving it.
-Values readSnapshot(sqlite3* db, bool* isEmpty) {
+Contents readSnapshot(sqlite3* db) {
   check(execute(db, "BEGIN"), db, "reading the store");
   try {
-    Values values = readStore(db, isEmpty);
+    Contents contents = readStore(db);
     execute(db, "COMMIT");
-    return values;
+    return contents;
   } catch (...) {
     execute(db, "ROLLBACK");
     throw;
   }
+}
+
+// A newer build's file, read as far as it goes: nothing in it is a fault of ours.
+Contents readNewer(sqlite3* db) {
+  Contents contents;
+  if (execute(db, "BEGIN") != SQLITE_OK) return contents;
+  readSettings(db, false, contents);
+  execute(db, "COMMIT");
+  return contents;
 }
 
 // Creates the table inside the write transaction, unless another copy of the game made it since
 // the file was read: then its settings are read instead. The error text comes from the failing
 // call, taken before the rollback replaces it.
-Values createSchema(sqlite3* db) {
+Contents createSchema(sqlite3* db) {
   if (int rc = execute(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) fail("creating the store", db);
-  bool empty = true;
-  Values values;
+  Contents contents;
   try {
-    values = readStore(db, &empty);
+    contents = readStore(db);
   } catch (const Damaged& damaged) {
     execute(db, "ROLLBACK");
-    throw std::runtime_error("settings store: made unreadable while it was created (" +
-                             damaged.reason + ")");
+    throw StoreFailure("made unreadable while it was created (" + damaged.reason + ")");
   } catch (...) {
     execute(db, "ROLLBACK");
     throw;
   }
   int rc = SQLITE_OK;
-  if (empty) {
+  if (contents.empty) {
     rc = execute(db, kCreateTable);
     const std::string setId = "PRAGMA application_id = " + std::to_string(kApplicationId);
     if (rc == SQLITE_OK) rc = execute(db, setId.c_str());
     const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
     if (rc == SQLITE_OK) rc = execute(db, setVersion.c_str());
   }
-  if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
+  if (rc == SQLITE_OK) rc = execute(db, contents.newer ? "ROLLBACK" : "COMMIT");
   if (rc != SQLITE_OK) {
-    std::string why = sqlite3_errmsg(db);
+    const std::string why = sqlite3_errmsg(db);
+    const bool full = diskFull(db);
     execute(db, "ROLLBACK");
-    throw std::runtime_error("settings store: creating the store: " + why);
+    if (full) throw NoRoom("creating the store: " + why);
+    throw StoreFailure("creating the store: " + why);
   }
-  return values;
+  contents.empty = false;
+  return contents;
 }
 
 // WAL with NORMAL keeps every commit whole through a crash of the game without a disk flush in
@@ -472,6 +573,11 @@ std::string timestamp() {
   return buf;
 }
 
+// A value written or deleted is no longer one left in the file.
+void forget(Keys& keys, std::string_view key) {
+  if (auto it = keys.find(key); it != keys.end()) keys.erase(it);
+}
+
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
   fs::path p = file;
   p += suffix;
@@ -514,57 +620,72 @@ struct SettingsStore::Db {
   int walFrames = 0;  // in the journal after the last commit
 };
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, Log& log) {
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-
-  auto db = std::make_unique<Db>();
-  if (readOnlyPlace(file)) {
-    // The game still plays with what was saved; only saving is off.
-    if (!fs::exists(file, ec))
-      throw std::runtime_error("settings store: " + file.parent_path().string() +
-                               " cannot be written and holds no settings");
-    db->handle = openReadOnly(file);
-    bool empty = true;
-    Values values;
-    try {
-      values = readStore(db->handle.get(), &empty);
-    } catch (const Damaged& damaged) {
-      throw std::runtime_error("settings store: " + file.string() + " cannot be read (" +
-                               damaged.reason + ") and cannot be replaced");
-    }
-    log.write("settings store: " + file.string() +
-              " cannot be written; playing with its settings, without saving");
-    auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), log));
-    store->values_ = std::move(values);
-    store->readOnly_ = true;
-    return store;
-  }
-
-  // A file that does not exist yet reads as an empty database; so does one that another copy of
-  // the game has just made, whose schema may follow at any moment.
-  db->handle = openFile(file);
-  Values values;
-  bool empty = true;
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, Log& log,
+                                                   Locking locking) {
+  auto store = std::unique_ptr<SettingsStore>(new SettingsStore(file, log));
   try {
-    values = readSnapshot(db->handle.get(), &empty);
+    store->start(locking);
+  } catch (const StoreFailure& e) {
+    throw std::runtime_error("settings store: " + file.string() + ": " + e.what());
+  }
+  return store;
+}
+
+SettingsStore::SettingsStore(std::filesystem::path file, Log& log)
+    : file_(std::move(file)), log_(log) {}
+
+void SettingsStore::start(Locking locking) {
+  std::error_code ec;
+  const fs::path folder = file_.parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (locking == Locking::Folder) {
+    wantsLock_ = true;
+    FolderLock::Outcome outcome;
+    std::string why;
+    lock_ = FolderLock::acquire(folder.empty() ? fs::path(".") : folder, outcome, &why);
+    if (outcome == FolderLock::Outcome::HeldElsewhere)
+      throw std::runtime_error("another copy is using " + folder.string());
+    if (outcome == FolderLock::Outcome::Failed)
+      throw std::runtime_error("cannot lock " + FolderLock::fileIn(folder).string() + ": " + why);
+    // A read-only folder needs no lock, as no copy can write there; on a full disk the lock is
+    // taken before the first save that finds room.
+  }
+  if (auto newer = newerWriterOf(file_)) return openNewer(*newer);
+  if (readOnlyPlace(file_)) return openInReadOnlyPlace();
+  try {
+    openWritable(true);
+  } catch (const NoRoom& full) {
+    openOnFullDisk(full.what());
+  }
+}
+
+// A file that does not exist yet reads as an empty database; so does one that another copy of
+// the game has just made, whose schema may follow at any moment. `first`: the values read are the
+// game's; otherwise (the file opened again for a save) the game's own stay.
+void SettingsStore::openWritable(bool first) {
+  auto db = std::make_unique<Db>();
+  db->handle = openFile(file_);
+  Contents contents;
+  try {
+    contents = readSnapshot(db->handle.get());
   } catch (const Damaged& damaged) {
     db->handle.reset();
-    fs::path moved;
-    try {
-      moved = moveAside(file);
-    } catch (const fs::filesystem_error& e) {
-      throw std::runtime_error("settings store: " + file.string() + " cannot be read (" +
-                               damaged.reason + ") and cannot be moved aside: " + e.what());
-    }
-    log.write("settings store: " + file.string() + " cannot be read (" + damaged.reason +
-              "); moved it to " + moved.string() + " and started with fresh settings");
-    db->handle = openFile(file);
-    empty = true;
+    setAside(damaged.reason);
+    db->handle = openFile(file_);
+    contents.empty = true;
   }
   sqlite3* h = db->handle.get();
-  const bool wal = configure(h, log);
-  if (empty) values = createSchema(h);
+  auto newer = [&] {
+    // The newer build's commit may be in the journal alone: not even the closing checkpoint may
+    // write it into the file.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    keepNewer(*contents.newer);
+    if (first) adopt(std::move(contents.values), std::move(contents.withheld));
+  };
+  if (contents.newer) return newer();
+  const bool wal = configure(h, log_);
+  if (contents.empty) contents = createSchema(h);
+  if (contents.newer) return newer();
 
   db->begin = Statement(h, "BEGIN IMMEDIATE");
   db->commit = Statement(h, "COMMIT");
@@ -583,14 +704,150 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
       },
       &db->walFrames);
   if (wal)
-    db->durability = std::make_unique<DurabilityWorker>(openFile(file), withSuffix(file, "-wal"));
-
-  auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), log));
-  store->values_ = std::move(values);
-  return store;
+    db->durability = std::make_unique<DurabilityWorker>(openFile(file_), withSuffix(file_, "-wal"));
+  db_ = std::move(db);
+  if (first) adopt(std::move(contents.values), std::move(contents.withheld));
 }
 
-SettingsStore::SettingsStore(std::unique_ptr<Db> db, Log& log) : db_(std::move(db)), log_(log) {}
+// The shared index of the write-ahead journal needs room on the disk. Without it the file is read
+// with the index in this process's memory, and closed without a checkpoint: nothing is written.
+void SettingsStore::openOnFullDisk(const std::string& why) {
+  DbHandle h = openFile(file_);
+  if (execute(h.get(), "PRAGMA locking_mode = EXCLUSIVE") != SQLITE_OK)
+    fail("reading the store", h.get());
+  sqlite3_db_config(h.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  Contents contents;
+  try {
+    contents = readSnapshot(h.get());
+  } catch (const Damaged& damaged) {
+    h.reset();
+    setAside(damaged.reason);
+  }
+  if (contents.newer) {
+    keepNewer(*contents.newer);
+  } else {
+    log_.write("settings store: " + file_.string() + ": the disk is full (" + why +
+               "); playing with its settings, saves wait for room");
+    toldWaiting_ = true;
+  }
+  adopt(std::move(contents.values), std::move(contents.withheld));
+}
+
+// Read as far as it goes, however it reads.
+void SettingsStore::openNewer(const std::string& why) {
+  Contents contents;
+  try {
+    DbHandle h = readOnlyPlace(file_) ? openReadOnly(file_) : openForReading(file_);
+    contents = readNewer(h.get());
+  } catch (const StoreFailure&) {
+    // Nothing could be read: the game plays with its defaults.
+  }
+  keepNewer(why);
+  adopt(std::move(contents.values), std::move(contents.withheld));
+}
+
+// The game still plays with what was saved; only saving is off.
+void SettingsStore::openInReadOnlyPlace() {
+  std::error_code ec;
+  if (!fs::exists(file_, ec))
+    throw StoreFailure("its folder cannot be written and holds no settings");
+  DbHandle h = openReadOnly(file_);
+  Contents contents;
+  try {
+    contents = readStore(h.get());
+  } catch (const Damaged& damaged) {
+    throw StoreFailure("cannot be read (" + damaged.reason + ") and cannot be replaced");
+  }
+  if (contents.newer) {
+    keepNewer(*contents.newer);
+  } else {
+    log_.write("settings store: " + file_.string() +
+               " cannot be written; playing with its settings, without saving");
+    readOnly_ = true;
+  }
+  adopt(std::move(contents.values), std::move(contents.withheld));
+}
+
+void SettingsStore::setAside(const std::string& reason) {
+  fs::path moved;
+  try {
+    moved = moveAside(file_);
+  } catch (const fs::filesystem_error& e) {
+    throw StoreFailure("cannot be read (" + reason + ") and cannot be moved aside: " + e.what());
+  }
+  log_.write("settings store: " + file_.string() + " cannot be read (" + reason + "); moved it to " +
+             moved.string() + " and started with fresh settings");
+}
+
+void SettingsStore::keepNewer(const std::string& why) {
+  log_.write("settings store: " + file_.string() + " was written by a newer version of the game (" +
+             why + "); playing with its settings, without saving");
+  readOnly_ = true;
+}
+
+void SettingsStore::adopt(Values values, Keys withheld) {
+  values_ = std::move(values);
+  withheld_ = std::move(withheld);
+  for (const std::string& key : withheld_)
+    log_.write("settings store: " + file_.string() + ": the value under " + key + " is over " +
+               std::to_string(kMostValueBytes) + " bytes; it is left in the file, unread");
+}
+
+bool SettingsStore::holdLock() {
+  if (!wantsLock_ || (lock_ && lock_->stillHeld())) return true;
+  lock_.reset();
+  const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  FolderLock::Outcome outcome;
+  std::string why;
+  lock_ = FolderLock::acquire(folder, outcome, &why);
+  switch (outcome) {
+    case FolderLock::Outcome::Locked:
+    case FolderLock::Outcome::Unlockable:  // no copy can write there
+      return true;
+    case FolderLock::Outcome::HeldElsewhere:
+      log_.write("settings store: another copy is using " + folder.string() +
+                 " now; saving stops");
+      readOnly_ = true;
+      return false;
+    case FolderLock::Outcome::NoRoom:
+    case FolderLock::Outcome::Failed:
+      break;
+  }
+  if (!toldWaiting_)
+    log_.write("settings store: saves wait: cannot lock " + FolderLock::fileIn(folder).string() +
+               ": " + why);
+  toldWaiting_ = true;
+  return false;
+}
+
+bool SettingsStore::readyToWrite() {
+  std::error_code ec;
+  const bool fileThere = fs::exists(file_, ec) || ec;
+  if (db_ && fileThere && (!lock_ || lock_->stillHeld())) return true;
+  if (db_ && !fileThere) {
+    // The file is gone, its folder perhaps with it: a new one gets every value.
+    db_.reset();
+    for (const auto& entry : values_) dirty_.insert_or_assign(entry.first, true);
+    withheld_.clear();
+    remaking_ = true;
+  }
+  if (!holdLock()) return false;
+  if (db_) return true;  // only the lock was gone, and it is held again
+  try {
+    openWritable(false);
+  } catch (const StoreFailure& e) {
+    if (!toldWaiting_)
+      log_.write("settings store: " + file_.string() + ": saves wait: " + e.what());
+    toldWaiting_ = true;
+    return false;
+  }
+  if (readOnly_) return false;
+  if (remaking_) log_.write("settings store: " + file_.string() + " was gone; made it again with every setting");
+  remaking_ = false;
+  return true;
+}
 
 // Unsaved writes are dropped on purpose: only save() makes them durable.
 SettingsStore::~SettingsStore() = default;
@@ -612,29 +869,37 @@ std::string SettingsStore::getString(std::string_view key, std::string_view fall
 }
 
 void SettingsStore::setInt(std::string_view key, int32_t value) {
+  forget(withheld_, key);
   values_.insert_or_assign(std::string(key), value);
   dirty_.insert_or_assign(std::string(key), true);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
+  forget(withheld_, key);
   values_.insert_or_assign(std::string(key), std::string(value));
   dirty_.insert_or_assign(std::string(key), true);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
+  forget(withheld_, key);
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
   dirty_.insert_or_assign(std::string(key), false);
 }
 
 void SettingsStore::save() {
-  if (dirty_.empty() || readOnly_) return;
+  if (dirty_.empty() || readOnly_ || !readyToWrite()) return;
   sqlite3* h = db_->handle.get();
   auto failed = [&](const char* what) {
     std::string message = sqlite3_errmsg(h);
+    const bool full = diskFull(h);
     if (!sqlite3_get_autocommit(h)) db_->rollback.run();
-    // The writes stay pending, so the next save tries them again.
-    log_.write(std::string("settings store: save failed while ") + what + ": " + message);
+    // The writes stay pending, so the next save tries them again. A full disk is said once, not
+    // at every save until there is room.
+    if (full && toldWaiting_) return;
+    log_.write(std::string("settings store: save failed while ") + what + " (" + file_.string() +
+               "): " + message + (full ? "; saves wait for room" : ""));
+    toldWaiting_ = toldWaiting_ || full;
   };
   if (db_->durability) db_->durability->awaitFirstCheckpoint();
   if (db_->begin.run() != SQLITE_DONE) return failed("starting the transaction");
@@ -662,6 +927,8 @@ void SettingsStore::save() {
   }
   if (db_->commit.run() != SQLITE_DONE) return failed("committing");
   dirty_.clear();
+  if (toldWaiting_) log_.write("settings store: " + file_.string() + ": the saves that waited are written");
+  toldWaiting_ = false;
   if (db_->durability) db_->durability->committed(db_->walFrames);
   ++commits_;
 }
