@@ -101,6 +101,10 @@ Stop finish(Run& run, std::ostream& out, std::ostream& err) {
   if (run.report && !writeText(run.report->text(), o.stageReportFile, "the stage report", out, err))
     written = false;
   if (!finishRecording(run, err)) written = false;
+  if (run.audioEvents && !run.audioEvents->finishEvents()) {
+    err << "Cannot write the audio events " << o.audioEventsFile << "\n";
+    written = false;
+  }
   engine.store().save();
   if (!written) return 1;
   return std::nullopt;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -47,14 +49,17 @@ struct Run {
   Devices devices;
   std::unique_ptr<Engine> engine;
   InputRecorder* recorder = nullptr;  // the engine's input, with --record
+  SimulatedAudio* audioEvents = nullptr;  // the engine's sound device, with --audio-events
+  // The values of --set, read (files included) before anything starts.
+  std::vector<std::pair<std::string, SettingsStore::Value>> settings;
   int64_t framesPlayed = 0;
   // The frames are called by a page, which must not block: no wait sleeps or stands still.
   bool yieldToPage = false;
   std::optional<StageReport> report;  // with --stage-report
 };
 
-// 1. The assets and the input script (the script's lines are checked here, ScriptError), with
-//    the run that a recording gives wherever the command line says nothing.
+// 1. The assets, the values of --set and the input script (the script's lines are checked here,
+//    ScriptError), with the run that a recording gives wherever the command line says nothing.
 Stop readOptions(Run& run, std::ostream& err);
 // 2. A window when one can be opened, else the headless devices.
 Stop openDevices(Run& run, std::ostream& err);

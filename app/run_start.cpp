@@ -1,6 +1,5 @@
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 #include "app/ad_setup.h"
 #include "app/assets_folder.h"
@@ -8,6 +7,7 @@
 #include "app/careful_player.h"
 #include "app/run_stages.h"
 #include "app/runner.h"
+#include "app/setting_values.h"
 #include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -18,30 +18,6 @@ namespace rr {
 namespace {
 
 constexpr int kNoDisplayFrames = 200;  // five seconds of the title screen
-
-bool readFile(const std::string& path, std::string& out) {
-  // A folder opens as a stream that reads as empty; it is no file to read.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
-bool isInteger(const std::string& v, int32_t& out) {
-  try {
-    size_t used = 0;
-    long long n = std::stoll(v, &used);
-    if (used != v.size() || n < INT32_MIN || n > INT32_MAX) return false;
-    out = static_cast<int32_t>(n);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
 
 std::filesystem::path labelFont(const Run& run) { return run.assets / gameFacts().labelFont; }
 
@@ -61,6 +37,14 @@ Stop readOptions(Run& run, std::ostream& err) {
     return 1;
   }
   run.assets = search.found;
+  for (const auto& [key, value] : o.settings) {
+    try {
+      run.settings.emplace_back(key, settingValue(key, value));
+    } catch (const std::invalid_argument& e) {
+      err << e.what() << "\n";
+      return 2;
+    }
+  }
   if (!o.inputFile.empty()) {
     // Read with a cap as it streams in, so that no file (a device, a pipe, a huge file) can
     // exhaust memory.
@@ -111,9 +95,12 @@ Stop openDevices(Run& run, std::ostream& err) {
     else
       devices.video = std::make_unique<NullVideo>(o.width, o.height);
     auto audio = std::make_unique<SimulatedAudio>();
-    if (!o.audioEventsFile.empty() && !audio->recordEventsTo(o.audioEventsFile)) {
-      err << "Cannot write the audio events " << o.audioEventsFile << "\n";
-      return 1;
+    if (!o.audioEventsFile.empty()) {
+      if (!audio->recordEventsTo(o.audioEventsFile)) {
+        err << "Cannot write the audio events " << o.audioEventsFile << "\n";
+        return 1;
+      }
+      run.audioEvents = audio.get();
     }
     devices.audio = std::move(audio);
   } else {
@@ -182,23 +169,14 @@ Stop startEngine(Run& run, std::ostream& err) {
     else
       engine.store().setString(key, std::get<std::string>(value));
   }
-  const auto& settings = run.options.settings;
-  for (auto& [key, value] : settings) {
-    int32_t n;
-    if (!value.empty() && value[0] == '@') {
-      std::string text;
-      if (!readFile(value.substr(1), text)) {
-        err << "--set " << key << ": cannot read " << value.substr(1) << "\n";
-        return 2;
-      }
-      engine.store().setString(key, text);
-    } else if (isInteger(value, n)) {
-      engine.store().setInt(key, n);
-    } else {
-      engine.store().setString(key, value);
-    }
+  for (auto& [key, value] : run.settings) {
+    if (auto* n = std::get_if<int32_t>(&value))
+      engine.store().setInt(key, *n);
+    else
+      engine.store().setString(key, std::get<std::string>(value));
   }
-  if (!settings.empty() || !run.script.settings.empty()) engine.store().save();
+  if (!run.settings.empty() || !run.script.settings.empty()) engine.store().save();
+  run.settings.clear();  // a stored photo is held by the store from here on
 
   // Ads are on in a window and off headless unless --ads says otherwise; a bad ad settings file
   // is a file error like a bad scene.

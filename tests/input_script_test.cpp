@@ -27,6 +27,9 @@ TEST(InputScriptRunLines, GiveTheRunItsStartClockAndEnd) {
       "0 set NAME \"Ann # \\\"B\\\" \\\\ \\x01\"\n"
       "0 set CODE \"42\"\n"
       "0 set WORD roach\n"
+      "0 set LOW -2147483648\n"
+      "0 set BIG \"99999999999\"\n"
+      "0 set ODD 99999999999x\n"
       "0 step 0.025000008\n"
       "7 step 0.1\n"
       "3 step 0\n"
@@ -41,7 +44,10 @@ TEST(InputScriptRunLines, GiveTheRunItsStartClockAndEnd) {
   const std::vector<std::pair<std::string, V>> settings = {{"LIVES", V(3)},
                                                            {"NAME", V("Ann # \"B\" \\ \x01")},
                                                            {"CODE", V("42")},
-                                                           {"WORD", V("roach")}};
+                                                           {"WORD", V("roach")},
+                                                           {"LOW", V(INT32_MIN)},
+                                                           {"BIG", V("99999999999")},
+                                                           {"ODD", V("99999999999x")}};
   EXPECT_EQ(s.settings, settings);
   ASSERT_EQ(s.steps.size(), 3u);  // in frame order
   EXPECT_EQ(s.steps[0].seconds, 0.025000008);
@@ -77,6 +83,10 @@ TEST(InputScriptRunLines, MalformedOnesAreRefusedWithTheirLine) {
       {"0 set A \"a\\x4\"\n", "s.txt:1: a string may escape only"},
       {"0 set A \"a\"b\n", "s.txt:1: a quoted string must be a word of its own"},
       {"0 move \"1\" 2\n", "s.txt:1: \"1\" is not a number"},
+      {"0 set A 1\n0 set HI_SCORE 99999999999\n",
+       "s.txt:2: \"99999999999\" is beyond the stored integers (-2147483648 to 2147483647)"},
+      {"0 set A -2147483649\n", "s.txt:1: \"-2147483649\" is beyond the stored integers"},
+      {"0 set A +99999999999999999999999\n", "s.txt:1: \"+99999999999999999999999\" is beyond"},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.text).rfind(c.message, 0), 0u) << errorOf(c.text);
 }

@@ -90,5 +90,16 @@ TEST_F(AudioEvents, RefusedOutsideHeadlessAndUnwritableFileFails) {
   EXPECT_NE(r.err.find("audio events"), std::string::npos) << r.err;
 }
 
+// Opened fine, then full: the events that could not be written fail the run once it ends, and the
+// dump asked for beside them is still written.
+TEST_F(AudioEvents, AFileThatFillsUpFailsTheRunAtItsEnd) {
+  const auto dump = data / "dump.json";
+  RunResult r = run("--scene Stage1 --autoplay --frames 400 --audio-events /dev/full --dump '" +
+                    dump.string() + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot write the audio events /dev/full"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dump));
+}
+
 }  // namespace
 }  // namespace rr

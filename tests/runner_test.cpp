@@ -178,6 +178,26 @@ TEST_F(Runner, AnInputScriptOverItsCapIsRefusedWithStatusTwo) {
   }
 }
 
+// Refused before the game starts, so that nothing is stored: a value of --set or of a script's
+// start that the store could not take as given.
+TEST_F(Runner, ASettingTheStoreCannotTakeStopsWithStatusTwo) {
+  struct Case {
+    std::string args, message;
+  };
+  const std::string s = script("0 up\n0 set HI_SCORE -2147483649\n");
+  const Case cases[] = {
+      {"--set HI_SCORE=99999999999", "--set HI_SCORE: 99999999999 is beyond the stored integers"},
+      {"--set CAMERA_IMAGE=@/dev/zero", "--set CAMERA_IMAGE: /dev/zero is larger than 16 MB"},
+      {"--input '" + s + "'", s + ":2: \"-2147483649\" is beyond the stored integers"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = runGame(common() + "--frames 1 " + c.args, fixture());
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data / "settings.db")) << c.args;
+  }
+}
+
 TEST_F(Runner, BadSceneFileStopsWithStatusTwoAndItsMessage) {
   auto assets = test::freshTempDir("bad-assets");
   std::filesystem::copy(fixture(), assets, std::filesystem::copy_options::recursive);

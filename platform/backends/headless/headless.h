@@ -65,6 +65,9 @@ class SimulatedAudio : public AudioDevice {
   // From now on writes every play and stop as one JSON line (frame, channel, clip, volume, loop),
   // so that a tool can rebuild the run's mix offline. False when the file cannot be written.
   bool recordEventsTo(const std::filesystem::path& file);
+  // Writes out the events still held and closes their file: false when any could not be written
+  // (a full disk), so that the run can say so.
+  bool finishEvents();
 
  private:
   void record(const char* event, int channel, int clip, bool loop, float volume);

@@ -68,6 +68,17 @@ bool toWhole(std::string_view s, Int& out) {
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
+// A whole number that a stored integer (32 bits) cannot hold.
+bool wholeBeyondInt32(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || end != s.data() + s.size()) return false;
+  return ec == std::errc::result_out_of_range ||
+         (ec == std::errc() && (v < std::numeric_limits<int32_t>::min() ||
+                                v > std::numeric_limits<int32_t>::max()));
+}
+
 bool toCount(std::string_view s, int max, int& out) {
   int v = 0;
   if (!toWhole(s, v) || v < 0 || v > max) return false;
@@ -290,6 +301,9 @@ class Parser {
     } else if (name == "set") {
       if (args[0].text.empty()) fail("a stored key has a name");
       int32_t n = 0;
+      if (!args[1].quoted && wholeBeyondInt32(args[1].text))
+        fail(quoteWord(args[1].text) +
+             " is beyond the stored integers (-2147483648 to 2147483647); quote it to store a string");
       if (!args[1].quoted && toWhole(args[1].text, n))
         script_.settings.emplace_back(args[0].text, n);
       else

@@ -27,6 +27,12 @@ bool SimulatedAudio::recordEventsTo(const std::filesystem::path& file) {
   return events_.is_open();
 }
 
+bool SimulatedAudio::finishEvents() {
+  if (!events_.is_open()) return true;
+  events_.close();
+  return !events_.fail();
+}
+
 void SimulatedAudio::record(const char* event, int channel, int clip, bool loop, float volume) {
   if (!events_.is_open()) return;
   nlohmann::json line = {{"frame", frame_}, {"event", event}, {"channel", channel}};
