@@ -4,8 +4,8 @@
 
 #include "app/ad_setup.h"
 #include "app/assets_folder.h"
-#include "app/autoplay.h"
-#include "app/careful_player.h"
+#include "app/players/careful_player.h"
+#include "app/players/sweep_player.h"
 #include "app/run_stages.h"
 #include "app/runner.h"
 #include "game/game_facts.h"

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/careful_player.h"
+#include "app/players/careful_player.h"
 #include "bench/flat_boxes.h"
 
 #include "game/entities/enemy1_script.h"

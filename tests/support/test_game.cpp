@@ -5,8 +5,8 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "app/autoplay.h"
-#include "app/careful_player.h"
+#include "app/players/careful_player.h"
+#include "app/players/sweep_player.h"
 #include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"

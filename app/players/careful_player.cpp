@@ -3,7 +3,7 @@
 // that would hurt, each moving on as it is heading. A drag that meets something soon costs much,
 // one that meets it late costs less, and among the safe ones the drag that comes closest to the
 // goal wins: a healing item when hurt, else the covered cell of the picture nearest to it.
-#include "app/careful_player.h"
+#include "app/players/careful_player.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <utility>
 
-#include "app/person_takeover.h"
+#include "app/players/person_takeover.h"
 #include "platform/core/random.h"
 #include "platform/scene/world.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/field_view.h"
+#include "app/players/field_view.h"
 #include "platform/devices.h"
 
 namespace rr {

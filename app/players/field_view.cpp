@@ -1,4 +1,4 @@
-#include "app/field_view.h"
+#include "app/players/field_view.h"
 
 #include <algorithm>
 #include <string>
