@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/players/careful_player.h"
+#include "app/players/field_reader.h"
 #include "bench/flat_boxes.h"
 
 #include "game/entities/enemy1_script.h"

@@ -13,7 +13,6 @@
 
 #include "app/players/person_takeover.h"
 #include "platform/core/random.h"
-#include "platform/scene/world.h"
 
 namespace rr {
 
@@ -348,10 +347,8 @@ namespace {
 
 class CarefulInput : public InputSource {
  public:
-  CarefulInput(std::unique_ptr<InputSource> inner, uint64_t seed, WorldLookup world)
-      : inner_(std::move(inner)),
-        planner_(seed),
-        world_(std::move(world)) {}
+  CarefulInput(std::unique_ptr<InputSource> inner, uint64_t seed, FieldLookup field)
+      : inner_(std::move(inner)), planner_(seed), field_(std::move(field)) {}
 
   void poll(int frame, RawInput& raw) override {
     if (inner_) inner_->poll(frame, raw);
@@ -363,12 +360,12 @@ class CarefulInput : public InputSource {
 
  private:
   void step() {
-    const World* world = world_ ? world_() : nullptr;
-    if (!world) {
+    const FieldView* field = field_ ? field_() : nullptr;
+    if (!field) {
       held_ = false;
       return;
     }
-    const FieldView& view = reader_.read(*world);
+    const FieldView& view = *field;
     if (!view.inPlay) seenCount_ = 0;
     if (!view.inPlay || view.touchArea.w <= 2 * kEdgeMargin || view.touchArea.h <= 2 * kEdgeMargin) {
       held_ = false;
@@ -425,8 +422,7 @@ class CarefulInput : public InputSource {
   size_t seenFirst_ = 0, seenCount_ = 0;
   FieldView seenView_;
   CarefulPlanner planner_;
-  FieldReader reader_;
-  WorldLookup world_;
+  FieldLookup field_;
   PersonTakeover takeover_;
   Vec2 position_;
   bool held_ = false;
@@ -436,8 +432,8 @@ class CarefulInput : public InputSource {
 }  // namespace
 
 std::unique_ptr<InputSource> makeCarefulAutoplay(std::unique_ptr<InputSource> inner,
-                                                 uint64_t seed, WorldLookup world) {
-  return std::make_unique<CarefulInput>(std::move(inner), seed, std::move(world));
+                                                 uint64_t seed, FieldLookup field) {
+  return std::make_unique<CarefulInput>(std::move(inner), seed, std::move(field));
 }
 
 }  // namespace rr

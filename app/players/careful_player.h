@@ -6,15 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/players/field_view.h"
 #include "platform/devices.h"
 
 namespace rr {
-
-class World;
 
 // The drag the careful player chooses for one frame, from what it sees; kept apart from the
 // pointer so that the benchmark and the tests can call it on a field of their own.
@@ -52,11 +50,9 @@ class CarefulPlanner {
   bool preferUp_ = true;  // seeded tie-break between cells at the same distance
 };
 
-// The world is looked up on each frame (it is made after the input devices).
-using WorldLookup = std::function<const World*()>;
-
-// Wraps `inner` (may be null) and adds the careful player's pointer input.
+// Wraps `inner` (may be null) and adds the careful player's pointer input, steered by the field
+// that `field` gives on each frame.
 std::unique_ptr<InputSource> makeCarefulAutoplay(std::unique_ptr<InputSource> inner,
-                                                 uint64_t seed, WorldLookup world);
+                                                 uint64_t seed, FieldLookup field);
 
 }  // namespace rr
