@@ -10,7 +10,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/players/careful_player.h"
+#include "app/players/careful_planner.h"
 #include "app/players/field_reader.h"
 #include "bench/flat_boxes.h"
 
