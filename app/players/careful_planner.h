@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/players/field_view.h"
+#include "app/players/uncover_goal.h"
 
 namespace rr {
 
@@ -24,26 +25,9 @@ class CarefulPlanner {
   static constexpr size_t kDrags = 26;  // five speeds along each axis, and the step to the goal
 
   Vec2 goalFor(const FieldView& view);
-  Vec2 sweepGoal(const FieldView& view);
-  void countCovered(const MaskView& mask);
-  void noteMaskChanges(const MaskView& mask);
-  int coveredIn(const MaskView& mask, int cell) const;
-  int liveCovered(const MaskView& mask, int cell) const;
 
   std::vector<const FieldBox*> near_;  // this frame's hazards within reach
-  std::vector<int> cellCovered_;  // covered pixels of each cell of the mask
-  // The mask's state when each cell was last counted, or -1 when its figure is not a count. A
-  // figure counted in the present state is what counting again would give.
-  std::vector<int64_t> countedAt_;
-  int64_t maskState_ = 0;       // goes up whenever the mask may have changed
-  int64_t maskBuiltState_ = 0;  // the state when this mask was new: pixels only get uncovered since
-  uint64_t maskOwner_ = 0;
-  int64_t maskUncovered_ = -1;
-  int cellsX_ = 0, cellsY_ = 0;
-  int target_ = -1;  // the cell being uncovered
-  int framesOnTarget_ = 0;
-  int framesSinceCount_ = 0;
-  bool preferUp_ = true;  // seeded tie-break between cells at the same distance
+  UncoverGoal uncover_;
 };
 
 }  // namespace rr
