@@ -4,8 +4,9 @@
 
 #include "app/ad_setup.h"
 #include "app/assets_folder.h"
-#include "app/autoplay.h"
-#include "app/careful_player.h"
+#include "app/players/careful_player.h"
+#include "app/players/field_reader.h"
+#include "app/players/sweep_player.h"
 #include "app/run_stages.h"
 #include "app/runner.h"
 #include "game/game_facts.h"
@@ -129,9 +130,9 @@ Stop openDevices(Run& run, std::ostream& err) {
     pad = makeAutoplay(std::move(pad), devices.video->screenWidth(),
                        devices.video->screenHeight(), run.seed);
   if (o.autoplay == Autoplay::Careful)
-    pad = makeCarefulAutoplay(std::move(pad), run.seed, [&run]() -> const World* {
+    pad = makeCarefulAutoplay(std::move(pad), run.seed, fieldFrom([&run]() -> const World* {
                                 return run.engine ? &run.engine->world() : nullptr;
-                              });
+                              }));
   // The script's events come first; the window's devices or the built-in player feed it.
   auto locate = [&run](const std::string& name) -> std::optional<Vec2> {
     SceneObject* obj = run.engine->world().findByName(name);

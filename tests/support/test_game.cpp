@@ -5,8 +5,9 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "app/autoplay.h"
-#include "app/careful_player.h"
+#include "app/players/careful_player.h"
+#include "app/players/field_reader.h"
+#include "app/players/sweep_player.h"
 #include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -68,9 +69,10 @@ TestGame::TestGame(TestGameOptions options) {
   Devices devices;
   devices.audio = std::move(audio);
   if (options.carefulAutoplay)
-    devices.input = makeCarefulAutoplay(std::move(input), options.seed, [this]() -> const World* {
-      return engine_ ? &engine_->world() : nullptr;
-    });
+    devices.input = makeCarefulAutoplay(std::move(input), options.seed,
+                                        fieldFrom([this]() -> const World* {
+                                          return engine_ ? &engine_->world() : nullptr;
+                                        }));
   else if (options.autoplay)
     devices.input = makeAutoplay(std::move(input), options.screenWidth, options.screenHeight,
                                  options.seed);
