@@ -2,15 +2,12 @@
 // the object by id, so a click that comes after the object is gone does nothing.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 
-namespace rr {
+#include "platform/scene/component_handle.h"
 
-class Component;
-class World;
+namespace rr {
 
 class HandlerBinding {
  public:
@@ -35,9 +32,7 @@ class HandlerBinding {
   const std::string& name() const { return name_; }
 
  private:
-  World* world_ = nullptr;
-  uint64_t objectId_ = 0;
-  size_t componentIndex_ = 0;
+  ComponentHandle target_;
   Invoke invoke_;
   int arg_ = 0;
   std::string name_;
