@@ -59,7 +59,7 @@ Engine::Engine(EngineConfig config, Devices devices)
   resources_ = std::make_unique<EngineResources>(*pictures_, *audio_);
   scenes_ = std::make_unique<SceneLibrary>(registry_, *world_, *resources_, config_.assetsDir);
   world_->setSceneLibrary(scenes_.get());
-  registerEngineComponents(registry_);
+  registerEngineComponents(registry_, config_.referenceSize);
 }
 
 Engine::~Engine() {

@@ -125,7 +125,8 @@ class Engine final : public Context {
   ButtonClicks clicks_;
 };
 
-// Registers the engine's own components (pictures, colliders, UI, audio) with the registry.
-void registerEngineComponents(Registry& registry);
+// Registers the engine's own components (pictures, colliders, UI, audio) with the registry; a
+// canvas starts with `referenceSize`, the units the screen spans.
+void registerEngineComponents(Registry& registry, Vec2 referenceSize);
 
 }  // namespace rr
