@@ -8,12 +8,9 @@ HandlerBinding::HandlerBinding(Component& component, Invoke invoke, int arg, std
   if (!target_.objectId()) invoke_ = nullptr;
 }
 
-bool HandlerBinding::operator()() const {
-  if (!invoke_) return false;
-  Component* c = target_.get();
-  if (!c) return false;
-  invoke_(*c, arg_);
-  return true;
+void HandlerBinding::operator()() const {
+  if (!invoke_) return;
+  if (Component* c = target_.get()) invoke_(*c, arg_);
 }
 
 }  // namespace rr

@@ -26,8 +26,8 @@ class HandlerBinding {
         component, [fn](Component& c, int) { (static_cast<C&>(c).*fn)(); }, 0, std::move(name));
   }
 
-  // Calls the handler; does nothing once the object is gone. True when it was called.
-  bool operator()() const;
+  // Calls the handler; does nothing once the object is gone.
+  void operator()() const;
   explicit operator bool() const { return static_cast<bool>(invoke_); }
   const std::string& name() const { return name_; }
 
