@@ -67,8 +67,8 @@ void setUpAds(Engine& engine, const AdsOptions& options, uint64_t seed,
   if (options.latencyFrames) config.latencyFrames = *options.latencyFrames;
   for (auto& [kind, message] : options.failures) config.failures[kindNamed(kind)] = message;
   config.seed = seed;
-  engine.setAdNetwork(
-      std::make_unique<SimulatedAdNetwork>(config, &engine.world(), &engine.pictures()));
+  engine.setAdNetwork(std::make_unique<SimulatedAdNetwork>(
+      config, AdScreen{engine.world(), engine.pictures(), engine.config().referenceSize}));
   // Created before the first scene, so that it starts first and every scene's controller finds it.
   SceneObject& o = engine.world().createObject("ADMOB");
   o.addComponent<AdmobScript>(std::move(settings));

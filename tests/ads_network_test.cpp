@@ -23,8 +23,9 @@ AdRequest testRequest() {
 
 // A network that draws its cards in the game, given to the game, on the stage select screen.
 SimulatedAdNetwork& drawnNetwork(test::TestGame& game) {
-  auto owned = std::make_unique<SimulatedAdNetwork>(SimulatedAdConfig{.latencyFrames = 1},
-                                                    &game.world(), &game.engine().pictures());
+  auto owned = std::make_unique<SimulatedAdNetwork>(
+      SimulatedAdConfig{.latencyFrames = 1},
+      AdScreen{game.world(), game.engine().pictures(), game.engine().config().referenceSize});
   SimulatedAdNetwork& net = *owned;
   game.engine().setAdNetwork(std::move(owned));
   game.load("Stage");

@@ -258,7 +258,7 @@ TEST_F(SceneMaskTest, MaskedRenderersReferenceTheFirstActiveMask) {
 class CanvasDrawTest : public SceneDrawTest {
  protected:
   CanvasDrawTest() : canvas(game.world().createObject("Canvas")) {
-    canvas.addComponent<Canvas>();
+    canvas.addComponent<Canvas>(Vec2{720, 1280});
   }
   SceneObject& element(const std::string& name, Vec2 position, Vec2 size,
                        SceneObject* parent = nullptr) {

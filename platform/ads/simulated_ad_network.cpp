@@ -155,10 +155,11 @@ bool isAdUnitId(const std::string& id, AdKind kind) {
 
 bool isTestDeviceId(const std::string& id) { return id.size() == 32 && allHex(id, false); }
 
-SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config, World* world, Pictures* pictures)
+SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config,
+                                       const std::optional<AdScreen>& screen)
     : config_(std::move(config)), random_(config_.seed ^ 0xad5eedu) {
   for (AdKind k : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded}) counts_[k] = {};
-  if (world && pictures) overlay_ = std::make_unique<AdOverlay>(*this, *world, *pictures);
+  if (screen) overlay_ = std::make_unique<AdOverlay>(*this, *screen);
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;

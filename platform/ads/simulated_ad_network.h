@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ads/ads.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 
 namespace rr {
@@ -46,6 +47,14 @@ struct AdCounts {
   int shown = 0;
 };
 
+// Where a network shows its banner and cards: the run's world and pictures, and the canvas units
+// that the screen spans (the engine's reference size).
+struct AdScreen {
+  World& world;
+  Pictures& pictures;
+  Vec2 referenceSize;
+};
+
 // The full-screen card, as the overlay draws it.
 struct AdCard {
   AdKind kind = AdKind::Interstitial;
@@ -58,10 +67,9 @@ struct AdCard {
 
 class SimulatedAdNetwork final : public AdNetwork {
  public:
-  // With a world and pictures the network draws its banner and cards; without, it is the model
-  // alone.
-  explicit SimulatedAdNetwork(SimulatedAdConfig config, World* world = nullptr,
-                              Pictures* pictures = nullptr);
+  // With a screen the network draws its banner and cards there; without, it is the model alone.
+  explicit SimulatedAdNetwork(SimulatedAdConfig config,
+                              const std::optional<AdScreen>& screen = std::nullopt);
   ~SimulatedAdNetwork() override;
 
   void initialize(std::function<void()> onComplete) override;
