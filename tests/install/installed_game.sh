@@ -18,16 +18,17 @@ fail() {
 
 "$cmake" --install "$build" --prefix "$work/first" >"$work/install.log" ||
   { cat "$work/install.log"; fail "cmake --install"; }
+id=org.example.RoachReveal
 for f in bin/roach-reveal share/roach-reveal/scenes/Intro.json share/roach-reveal/fonts/DejaVuSans.ttf \
-  share/applications/roach-reveal.desktop share/icons/hicolor/64x64/apps/roach-reveal.png \
-  share/metainfo/roach-reveal.metainfo.xml; do
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/icons/hicolor/scalable/apps/$id.svg; do
   [ -f "$work/first/$f" ] || fail "the installed tree has no $f"
 done
 links=$(find "$work/first" -type l)
 [ -z "$links" ] || fail "the installed tree holds links: $links"
-desktop-file-validate "$work/first/share/applications/roach-reveal.desktop" ||
+desktop-file-validate "$work/first/share/applications/$id.desktop" ||
   fail "desktop-file-validate"
-appstreamcli validate --no-net "$work/first/share/metainfo/roach-reveal.metainfo.xml" ||
+appstreamcli validate --no-net "$work/first/share/metainfo/$id.metainfo.xml" ||
   fail "appstreamcli validate"
 
 # Moved as an unpacked archive would be: nothing may point back at the first place or the build.
