@@ -9,8 +9,8 @@
 # Usage: debian_package.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 
-src=$1
-work=$2
+src=$(realpath "$1")
+work=$(realpath -m "$2")
 fail() {
   echo "FAILED: $*"
   exit 1
