@@ -6,6 +6,8 @@
 
 namespace rr {
 
+// The installed tree's data folder is named as this build lays it out (RR_ASSETS_FROM_BIN: the
+// Debian package keeps it in the games' data folder).
 const char* usageText() {
   return R"(Usage: roach-reveal [options]
 
@@ -14,7 +16,7 @@ Drag the cockroach over the hidden picture; uncover 90 % to clear the stage.
 Options:
   --headless          run without a window: virtual clock, no sound device, scripted input
   --assets DIR        folder of the game's assets (default: "assets" beside the executable,
-                      else ../share/roach-reveal from the executable's folder)
+                      else )" RR_ASSETS_FROM_BIN R"( from the executable's folder)
   --data-dir DIR      folder of the saved settings (default: the per-user save folder)
   --pictures-dir DIR  folder that saved pictures go to (default: the user's pictures folder,
                       in a subfolder "Roach Reveal")
