@@ -11,6 +11,7 @@ std::unique_ptr<InputSource> makeNoviceAutoplay(std::unique_ptr<InputSource> inn
   novice.heedRadius = 240;
   novice.missOneIn = 10;
   novice.dragError = 15;
+  novice.extraMargin = 15;  // it knows its hand is not steady, and keeps room for it
   novice.handStep = 12;
   return makePlanningHand(std::move(inner), seed, std::move(field), novice);
 }

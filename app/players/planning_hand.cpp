@@ -37,8 +37,9 @@ class PlanningHand : public InputSource {
       : inner_(std::move(inner)),
         traits_(traits),
         seen_(traits.reactionFrames + 1),
-        planner_(seed),
+        planner_(seed, traits.extraMargin),
         random_(seed ^ kHandSeedSalt),
+        errors_(traits.reactionFrames + 1),
         field_(std::move(field)) {}
 
   void poll(int frame, RawInput& raw) override {
@@ -79,6 +80,7 @@ class PlanningHand : public InputSource {
     // The drag is applied to the field unscaled: a pixel of finger is a unit of field. At the
     // edge of the touch area the finger is lifted and put down again, unless it has just been.
     Vec2 want = planner_.plan(asSeen(view));
+    want = want + wander();
     Vec2 reach{traits_.handStep, traits_.handStep};
     want = clampTo(want, reach * -1.0f, reach);
     Vec2 next = clampTo(position_ + want, boxLo, boxHi);
@@ -108,7 +110,7 @@ class PlanningHand : public InputSource {
     auto late = static_cast<float>(seenCount_ - 1);
     for (FieldBox& h : seenView_.hazards) h.centre = h.centre + h.velocity * late;
     leaveOutUnheeded(now);
-    seenView_.roach = seenView_.roach + aimError();
+    seenView_.roach = seenView_.roach - unseenWander();
     return seenView_;
   }
 
@@ -135,9 +137,10 @@ class PlanningHand : public InputSource {
     return it->second.missed;
   }
 
-  // Where the player believes the cockroach is, against where it is: an offset that drifts from
-  // one drawn value to the next, so that the drags land off where they were meant.
-  Vec2 aimError() {
+  // The finger's error: an offset from the drags meant that drifts from one drawn value to the
+  // next, so that each stroke lands about dragError off where it was meant. This frame's share
+  // of it goes into the finger's move.
+  Vec2 wander() {
     if (traits_.dragError <= 0) return {};
     if (wanderLeft_ == 0) {
       const float angle = random_.rangeFloat(0.0f, kTwoPi);
@@ -145,9 +148,21 @@ class PlanningHand : public InputSource {
       errorGoal_ = {size * std::cos(angle), size * std::sin(angle)};
       wanderLeft_ = kWanderFrames;
     }
-    error_ = error_ + (errorGoal_ - error_) * (1.0f / static_cast<float>(wanderLeft_));
+    const Vec2 step = (errorGoal_ - error_) * (1.0f / static_cast<float>(wanderLeft_));
+    error_ = error_ + step;
     --wanderLeft_;
-    return error_;
+    errors_[errorsAt_] = error_;
+    errorsAt_ = (errorsAt_ + 1) % errors_.size();
+    return step;
+  }
+
+  // What the finger's error has moved the cockroach by in the reaction time: the player knows
+  // where its drags were meant to take the cockroach, and sees where they did take it only that
+  // late. (The oldest of the ring is the error a reaction time ago.)
+  Vec2 unseenWander() const {
+    if (traits_.dragError <= 0) return {};
+    const Vec2 newest = errors_[(errorsAt_ + errors_.size() - 1) % errors_.size()];
+    return newest - errors_[errorsAt_];
   }
 
   struct Noticed {
@@ -166,6 +181,8 @@ class PlanningHand : public InputSource {
   int64_t frame_ = 0;
   Vec2 error_, errorGoal_;
   int wanderLeft_ = 0;
+  std::vector<Vec2> errors_;  // the finger's error over the reaction time, a ring
+  size_t errorsAt_ = 0;
   FieldLookup field_;
   PersonTakeover takeover_;
   Vec2 position_;

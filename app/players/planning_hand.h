@@ -23,6 +23,8 @@ struct HandTraits {
   int missOneIn = 0;
   // How far, in field units, the finger's aim wanders from the drag it means (0: it does not).
   float dragError = 0;
+  // Field units of room kept from what comes beyond the careful player's.
+  float extraMargin = 0;
   // Field units a frame that the finger moves at most along each axis, its wander included.
   float handStep = 12;
 };
