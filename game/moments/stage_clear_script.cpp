@@ -6,6 +6,8 @@
 
 #include "game/field/play_field.h"
 #include "platform/draw/displays.h"
+#include "platform/scene/context.h"
+#include "platform/scene/world.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 
@@ -23,7 +25,9 @@ void StageClearScript::describe(ComponentInfo& info) {
       .field("COUNT_TICKS", &StageClearScript::COUNT_TICKS)
       .field("SPARKLES", &StageClearScript::SPARKLES)
       .field("SPARKLE_TICKS", &StageClearScript::SPARKLE_TICKS)
-      .field("SPARKLE_GAP", &StageClearScript::SPARKLE_GAP);
+      .field("SPARKLE_GAP", &StageClearScript::SPARKLE_GAP)
+      .field("FIELD_TAGS", &StageClearScript::FIELD_TAGS)
+      .field("FIELD_FADE_TICKS", &StageClearScript::FIELD_FADE_TICKS);
 }
 
 void StageClearScript::onStart() {
@@ -69,7 +73,24 @@ void StageClearScript::onTick() {
   }
   writeTally(*game);
   showSparkles();
+  fadeField();
   if (!field::paused(*game)) ++ticks_;
+}
+
+void StageClearScript::fadeField() {
+  const float left =
+      FIELD_FADE_TICKS > 0
+          ? std::max(0.0f, 1.0f - static_cast<float>(ticks_ + 1) / static_cast<float>(FIELD_FADE_TICKS))
+          : 0.0f;
+  World& world = context().world();
+  for (const std::string& tag : FIELD_TAGS)
+    for (SceneObject* o : world.findWithTag(tag))
+      for (const auto& c : o->components())
+        if (auto* display = dynamic_cast<SpriteRenderer*>(c.get())) {
+          Color colour = display->color();
+          colour.a = left;
+          display->setColor(colour);
+        }
 }
 
 // The stage's score counts up from nothing, and the run's score with it.

@@ -1,6 +1,6 @@
 // The stage clear: while the controller counts down to the next stage, the part of the picture
 // still covered fades in, so that the whole picture shows, with a sparkle running over the gaps as
-// they fill, and a "STAGE CLEAR" banner over the HUD shows the score won in the stage counting up,
+// they fill and what crosses the field fading out, and a "STAGE CLEAR" banner over the HUD shows the score won in the stage counting up,
 // the score and the hit points left. The count and the sparkle wait while the game is paused.
 #pragma once
 
@@ -36,6 +36,10 @@ class StageClearScript : public Behaviour {
   std::vector<Ref<SpriteRenderer>> SPARKLES;  // on the field, over the picture
   int32_t SPARKLE_TICKS = 12;  // each sparkle's life
   int32_t SPARKLE_GAP = 3;     // ticks from one sparkle to the next
+  // What crosses the field fades out over the first ticks of the clear, so that nothing but the
+  // cockroach stands on the picture.
+  std::vector<std::string> FIELD_TAGS;
+  int32_t FIELD_FADE_TICKS = 10;
 
   void onStart() override;
   void onTick() override;
@@ -44,6 +48,7 @@ class StageClearScript : public Behaviour {
   void placeSparkles();
   void showSparkles();
   void writeTally(const MainGameScript& game);
+  void fadeField();
 
   std::optional<int32_t> scoreAtStart_;
   bool shown_ = false;
