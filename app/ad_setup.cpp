@@ -65,6 +65,7 @@ void setUpAds(Engine& engine, const AdsOptions& options, uint64_t seed,
   SimulatedAdConfig config;
   if (options.fill) config.fill = *options.fill;
   if (options.latencyFrames) config.latencyFrames = *options.latencyFrames;
+  if (options.capFrames) config.interstitialCapFrames = *options.capFrames;
   for (auto& [kind, message] : options.failures) config.failures[kindNamed(kind)] = message;
   config.seed = seed;
   engine.setAdNetwork(std::make_unique<SimulatedAdNetwork>(

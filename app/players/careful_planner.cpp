@@ -24,7 +24,9 @@ constexpr std::array<float, 5> kFractions{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 // Room kept from what comes: the further ahead, the less sure its way is.
 constexpr float kMarginNow = 2.0f;
 constexpr float kMarginPerFrame = 0.15f;
-float margin(int t) { return kMarginNow + kMarginPerFrame * static_cast<float>(t); }
+float margin(int t, float extra) {
+  return (kMarginNow + extra) + kMarginPerFrame * static_cast<float>(t);
+}
 
 // Times in [t0, t1] at which a + b t lies within -(w + c t) .. (w + c t), as [lo, hi].
 bool within(float a, float b, float w, float c, float t0, float t1, float& lo, float& hi) {
@@ -77,8 +79,9 @@ Way wayOf(const FieldView& view, Vec2 v, int horizon) {
 
 // The first frame in 1..horizon at which the cockroach on `way` meets `h`, or 0. On each piece
 // both move in straight lines, so each piece is solved at once.
-int firstContact(const FieldView& view, const Way& way, const FieldBox& h) {
-  Vec2 w{view.roachHalf.x + h.half.x + kMarginNow, view.roachHalf.y + h.half.y + kMarginNow};
+int firstContact(const FieldView& view, const Way& way, const FieldBox& h, float extra) {
+  const float now = kMarginNow + extra;
+  Vec2 w{view.roachHalf.x + h.half.x + now, view.roachHalf.y + h.half.y + now};
   for (int i = 0; i < way.count; ++i) {
     const Piece& p = way.pieces[i];
     Vec2 a = h.centre - p.start, b = h.velocity - p.vel;
@@ -108,7 +111,8 @@ bool seededPreferUp(uint64_t seed) {
 
 }  // namespace
 
-CarefulPlanner::CarefulPlanner(uint64_t seed) : uncover_(seededPreferUp(seed)) {}
+CarefulPlanner::CarefulPlanner(uint64_t seed, float extraMargin)
+    : extraMargin_(extraMargin), uncover_(seededPreferUp(seed)) {}
 
 Vec2 CarefulPlanner::plan(const FieldView& view) {
   Vec2 step{std::min(view.maxStep.x, kHandStep), std::min(view.maxStep.y, kHandStep)};
@@ -120,9 +124,9 @@ Vec2 CarefulPlanner::plan(const FieldView& view) {
     float reach = static_cast<float>(kHorizon);
     Vec2 gap = h.centre - view.roach;
     float rx = (std::fabs(h.velocity.x) + step.x) * reach + h.half.x + view.roachHalf.x +
-               margin(kHorizon);
+               margin(kHorizon, extraMargin_);
     float ry = (std::fabs(h.velocity.y) + step.y) * reach + h.half.y + view.roachHalf.y +
-               margin(kHorizon);
+               margin(kHorizon, extraMargin_);
     if (std::fabs(gap.x) < rx && std::fabs(gap.y) < ry) near_.push_back(&h);
   }
 
@@ -171,7 +175,7 @@ Vec2 CarefulPlanner::plan(const FieldView& view) {
     bool out = false;
     const Way way = wayOf(view, v, kHorizon);
     for (const FieldBox* h : near_) {
-      if (int t = firstContact(view, way, *h)) {
+      if (int t = firstContact(view, way, *h, extraMargin_)) {
         float soon = static_cast<float>(kHorizon + 1 - t);
         danger += soon * soon;
         if (beaten(costOf(danger), i)) {

@@ -15,7 +15,9 @@ namespace rr {
 // pointer so that the benchmark and the tests can call it on a field of their own.
 class CarefulPlanner {
  public:
-  explicit CarefulPlanner(uint64_t seed);
+  // `extraMargin` widens the room kept from what comes, in field units: a less steady hand
+  // keeps more.
+  explicit CarefulPlanner(uint64_t seed, float extraMargin = 0);
   // The cockroach's displacement for this frame, within its step and its bounds.
   Vec2 plan(const FieldView& view);
   // Frames ahead that a move is checked against what comes.
@@ -26,6 +28,7 @@ class CarefulPlanner {
 
   Vec2 goalFor(const FieldView& view);
 
+  float extraMargin_ = 0;
   std::vector<const FieldBox*> near_;  // this frame's hazards within reach
   UncoverGoal uncover_;
 };

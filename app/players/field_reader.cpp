@@ -100,7 +100,7 @@ const FieldView& FieldReader::read(const World& world) {
       view.heals.push_back(centreOf(r));
       continue;
     }
-    FieldBox h{centreOf(r), {r.w * 0.5f, r.h * 0.5f}, {}};
+    FieldBox h{centreOf(r), {r.w * 0.5f, r.h * 0.5f}, {}, o->id()};
     if (kind == Kind::Bullet) {
       // A bullet's heading is known from its first frame: its displacement.
       if (const BulletScript* bullet = o->getComponent<BulletScript>(); bullet && bullet->boolIsActive)

@@ -16,6 +16,7 @@ struct FieldBox {
   Vec2 centre;
   Vec2 half;      // half the collider's size
   Vec2 velocity;  // field units a frame, as seen since the last frame
+  uint64_t id = 0;  // the object's id: the same thing from one frame to the next
 };
 
 // The reveal mask: covered pixels have an alpha below one half. Pixel (0, 0) is the lower-left

@@ -197,6 +197,7 @@ std::string SimulatedAdNetwork::refusal(AdKind kind, const std::string& adUnitId
   for (size_t i = 1; i < devices.size(); ++i)
     if (!isTestDeviceId(devices[i])) return "bad test device \"" + devices[i] + "\"";
   if (auto f = config_.failures.find(kind); f != config_.failures.end()) return f->second;
+  if (kind == AdKind::Interstitial && frame_ < interstitialCapEnd_) return "no fill";
   if (!(draw < config_.fill)) return "no fill";
   return {};
 }
@@ -238,6 +239,7 @@ bool SimulatedAdNetwork::openCard(AdKind kind, std::weak_ptr<Loadable> ad) {
   cardAd_ = ad.lock();
   if (cardAd_) cardAd_->showing = true;
   countShown(kind);
+  if (kind == AdKind::Interstitial) interstitialCapEnd_ = frame_ + config_.interstitialCapFrames;
   return true;
 }
 

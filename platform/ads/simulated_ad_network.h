@@ -31,6 +31,9 @@ struct SimulatedAdConfig {
   int latencyFrames = 40;
   // Share of the requests that load (0 to 1); drawn on the network's own generator.
   double fill = 1.0;
+  // Frames after an interstitial has opened in which interstitial loads get no fill, counted on
+  // the network's own frames: the frequency cap of an ad unit (0: none).
+  int interstitialCapFrames = 0;
   // Loads of these kinds fail with the message given.
   std::map<AdKind, std::string> failures;
   // Frames from an interstitial's opening until its close button works (3 s).
@@ -116,6 +119,7 @@ class SimulatedAdNetwork final : public AdNetwork {
   SimulatedAdConfig config_;
   Random random_;
   int64_t frame_ = 0;
+  int64_t interstitialCapEnd_ = 0;  // the first frame after the cap
   std::vector<Pending> pending_;
   std::map<AdKind, AdCounts> counts_;
   std::vector<std::string> notifications_;

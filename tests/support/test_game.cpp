@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/players/careful_player.h"
+#include "app/players/novice_player.h"
 #include "app/players/field_reader.h"
 #include "app/players/sweep_player.h"
 #include "game/game_facts.h"
@@ -68,11 +69,11 @@ TestGame::TestGame(TestGameOptions options) {
   input_ = input.get();
   Devices devices;
   devices.audio = std::move(audio);
-  if (options.carefulAutoplay)
-    devices.input = makeCarefulAutoplay(std::move(input), options.seed,
-                                        fieldFrom([this]() -> const World* {
-                                          return engine_ ? &engine_->world() : nullptr;
-                                        }));
+  auto world = [this]() -> const World* { return engine_ ? &engine_->world() : nullptr; };
+  if (options.noviceAutoplay)
+    devices.input = makeNoviceAutoplay(std::move(input), options.seed, fieldFrom(world));
+  else if (options.carefulAutoplay)
+    devices.input = makeCarefulAutoplay(std::move(input), options.seed, fieldFrom(world));
   else if (options.autoplay)
     devices.input = makeAutoplay(std::move(input), options.screenWidth, options.screenHeight,
                                  options.seed);
