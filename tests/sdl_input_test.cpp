@@ -645,7 +645,9 @@ TEST_P(Pause, AwayAndBackInOneFrameResumesOnceWithoutLosingInput) {
                       GetParam().back});
   EXPECT_EQ(resumes, 1);
   EXPECT_TRUE(r.gamepad.south);
-  frame();
+  // The game hears of it once, though it is back already.
+  EXPECT_TRUE(r.hidden);
+  EXPECT_FALSE(frame().hidden);
   EXPECT_EQ(resumes, 1);
   EXPECT_TRUE(standstills.empty());  // no wait, so the sound never stopped
 }

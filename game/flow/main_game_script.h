@@ -92,6 +92,7 @@ class MainGameScript : public Behaviour {
   void showSoundFace(bool on);
   bool interstitialPending() const;
   void restoreSoundAfterInterstitial(AdmobScript* admob);
+  void pauseWhenHidden(const std::string& activeName);
   void clearSelection();
 
   // ---- fields, in declared order ----

@@ -89,6 +89,7 @@ void SdlInputSource::poll(int, RawInput& raw) {
   raw.backPressed = back_;
   raw.gamepad = gamepad(keyboardStick());
   raw.quit = quit_;
+  raw.hidden = pausedThisPoll_;
 }
 
 void SdlInputSource::handle(const SDL_Event& e) {
