@@ -641,6 +641,7 @@ struct PauseCase {
 class Pause : public SdlInputTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(Pause, AwayAndBackInOneFrameResumesOnceWithoutLosingInput) {
+  frame();
   RawInput r = frame({GetParam().away, keyDown(SDL_SCANCODE_X),
                       GetParam().back});
   EXPECT_EQ(resumes, 1);
@@ -650,6 +651,13 @@ TEST_P(Pause, AwayAndBackInOneFrameResumesOnceWithoutLosingInput) {
   EXPECT_FALSE(frame().hidden);
   EXPECT_EQ(resumes, 1);
   EXPECT_TRUE(standstills.empty());  // no wait, so the sound never stopped
+}
+
+TEST_F(SdlInputTest, TheNewWindowsHideAndShowBeforeTheFirstPollAreNoNotice) {
+  EXPECT_FALSE(frame({windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)})
+                   .hidden);
+  EXPECT_TRUE(frame({windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)})
+                  .hidden);
 }
 
 TEST_P(Pause, PollWaitsUntilTheGameIsBack) {
