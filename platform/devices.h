@@ -98,6 +98,9 @@ struct RawInput {
   bool backPressed = false;  // went down during this frame
   GamepadState gamepad;      // all gamepads merged
   bool quit = false;         // the window was closed, or a script asked to quit
+  // The window was hidden or minimised, or the app went to the background, since the last poll
+  // (it may be back already: a page that is hidden is not polled until it is shown again).
+  bool hidden = false;
 };
 
 class InputSource {

@@ -39,6 +39,12 @@ constexpr const char* kStageButtons[6] = {"BUTTON_STAGE_1", "BUTTON_STAGE_2", "B
 constexpr const char* kStageScenes[6] = {"Stage1", "Stage2", "Stage3",
                                          "Stage4", "Stage5", "Stage6"};
 
+bool isStageScene(const std::string& name) {
+  for (const char* stage : kStageScenes)
+    if (name == stage) return true;
+  return false;
+}
+
 constexpr const char* kLastStage = "Stage6";
 constexpr const char* kEnding = "Ending";
 constexpr const char* kLastStageCleared = "CLEAR_STAGE_6";
@@ -127,6 +133,7 @@ void MainGameScript::onTick() {
   Scene* active = world.activeScene();
   const std::string activeName = active ? active->name() : std::string();
 
+  pauseWhenHidden(activeName);
   AdmobScript* admob = SCRIPT_ADMOB.get();
   restoreSoundAfterInterstitial(admob);
 
@@ -355,6 +362,13 @@ void MainGameScript::OnButtonPausePressed() {
     if (auto* image = o->getComponent<Image>())
       image->setSprite(PAUSE ? SPRITE_BUTTON_PLAY_GAME : SPRITE_BUTTON_PAUSE_GAME);
   clearSelection();
+}
+
+// A player who leaves a stage (another app, a hidden tab, a minimised window) comes back to it
+// paused, as if the pause button had been pressed, rather than to a game already under way.
+void MainGameScript::pauseWhenHidden(const std::string& activeName) {
+  if (context().input().wentHidden() && isStageScene(activeName) && !PAUSE && !STOP)
+    OnButtonPausePressed();
 }
 
 void MainGameScript::OnButtonRewardPressed() {

@@ -98,6 +98,7 @@ class MainGameScript : public Behaviour {
   bool interstitialPending() const;
   void turnSoundOffForInterstitial();
   void restoreSoundAfterInterstitial(AdmobScript* admob);
+  void pauseWhenHidden(const std::string& activeName);
   void clearSelection();
 
   // ---- fields, in declared order ----

@@ -89,6 +89,7 @@ void ScriptedInput::poll(int frame, RawInput& raw) {
     }
     raw.backPressed = raw.backPressed || other.backPressed;
     raw.quit = raw.quit || other.quit;
+    raw.hidden = raw.hidden || other.hidden;
     raw.gamepad.west = raw.gamepad.west || other.gamepad.west;
     raw.gamepad.south = raw.gamepad.south || other.gamepad.south;
     if (raw.gamepad.leftStick == Vec2{}) raw.gamepad.leftStick = other.gamepad.leftStick;
