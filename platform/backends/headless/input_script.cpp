@@ -87,7 +87,7 @@ struct Shape {
   ScriptCommand command;
 };
 
-constexpr std::array<Shape, 11> kEventShapes = {{
+constexpr std::array<Shape, 12> kEventShapes = {{
     {"down", 2, 2, ScriptCommand::Down},
     {"move", 2, 2, ScriptCommand::Move},
     {"up", 0, 0, ScriptCommand::Up},
@@ -99,6 +99,7 @@ constexpr std::array<Shape, 11> kEventShapes = {{
     {"key", 1, 0, ScriptCommand::Key},
     {"click", 1, 0, ScriptCommand::Click},
     {"quit", 0, 0, ScriptCommand::Quit},
+    {"hide", 0, 0, ScriptCommand::Hide},
 }};
 
 // The lines that are no input event: the run's start (frame 0 only), the clock and the end.
@@ -250,6 +251,7 @@ class Parser {
         break;
       case ScriptCommand::Up:
       case ScriptCommand::Quit:
+      case ScriptCommand::Hide:
         break;
     }
     script_.events.add(e);
@@ -355,6 +357,7 @@ ScriptEvents::Event ScriptEvents::operator[](size_t i) const {
     case ScriptCommand::Up:
     case ScriptCommand::Key:
     case ScriptCommand::Quit:
+    case ScriptCommand::Hide:
       break;
   }
   return e;
@@ -389,6 +392,7 @@ void ScriptEvents::add(const Event& e) {
     case ScriptCommand::Up:
     case ScriptCommand::Key:
     case ScriptCommand::Quit:
+    case ScriptCommand::Hide:
       break;
   }
   packed_.push_back(p);

@@ -11,6 +11,7 @@ ScriptedInput::ScriptedInput(ScriptEvents events, UiLocator locator, std::string
 void ScriptedInput::poll(int frame, RawInput& raw) {
   state_.backPressed = false;
   state_.quit = false;
+  state_.hidden = false;
   if (releaseNow_) {
     state_.mouseHeld = false;
     releaseNow_ = false;
@@ -64,6 +65,9 @@ void ScriptedInput::poll(int frame, RawInput& raw) {
       }
       case ScriptCommand::Quit:
         state_.quit = true;
+        break;
+      case ScriptCommand::Hide:
+        state_.hidden = true;
         break;
     }
   }
