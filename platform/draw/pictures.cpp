@@ -20,12 +20,6 @@ namespace {
 // for a header that runs on past it (a JPEG with large metadata before its frame).
 constexpr size_t kHeadBytes = 4096;
 
-// Pictures are decoded on at most this many threads at once. Each thread allocates from a pool of
-// its own, and memory that one pool freed serves only that pool again: on every core of a large
-// machine a long play grew by tens of megabytes, where eight threads keep it flat and give most
-// of the speed.
-size_t decodingThreads() { return std::min<size_t>(hardwareThreads(), 8); }
-
 struct FileStart {
   std::vector<uint8_t> bytes;  // the first `most` bytes, or all of a shorter file
   uint64_t size = 0;           // of the whole file
@@ -143,9 +137,7 @@ SpriteRef Pictures::get(const std::string& name) {
 std::vector<Pictures::Decoding> Pictures::readSideBySide(
     const std::vector<std::string>& names) const {
   std::vector<Decoding> decoded(names.size());
-  forEachOnWorkers(
-      names.size(), decodingThreads(), [&](size_t i) { decoded[i] = read(names[i]); },
-      [this] { codec_.threadEnds(); });
+  forEachOnWorkers(names.size(), hardwareThreads(), [&](size_t i) { decoded[i] = read(names[i]); });
   return decoded;
 }
 

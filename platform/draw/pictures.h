@@ -61,7 +61,7 @@ class Pictures {
     std::optional<DecodedImage> image;
   };
   Decoding read(const std::string& name) const;
-  // Each of them read, on up to a few threads side by side.
+  // Each of them read, on the worker pool's threads side by side.
   std::vector<Decoding> readSideBySide(const std::vector<std::string>& names) const;
   // Whether the picture is held, taking it back first from an object that still shows it.
   bool takeBack(const std::string& name);
