@@ -224,8 +224,6 @@ std::vector<uint8_t> SdlImageCodec::encodePng(const DecodedImage& image) {
   return out;
 }
 
-void SdlImageCodec::threadEnds() { SDL_TLSCleanup(); }
-
 std::unique_ptr<ImageCodec> makeSdlImageCodec() { return std::make_unique<SdlImageCodec>(); }
 
 }  // namespace rr

@@ -34,8 +34,6 @@ class SdlImageCodec : public ImageCodec {
   bool headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,
                       std::string* error) override;
   std::vector<uint8_t> encodePng(const DecodedImage& image) override;
-  // SDL keeps a thread's error message until this; it frees it by itself only for its own threads.
-  void threadEnds() override;
 };
 
 }  // namespace rr
