@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/sdl/mixer_clip.h"
 #include "platform/core/log.h"
 #include "platform/core/worker_pool.h"
 #include "platform/devices.h"
@@ -78,8 +79,15 @@ Owner picturesDecodingAhead(const Runs& runs) {
   return {held, [held] { held->pictures.holdOnly({}); }};
 }
 
+Owner clipDecoding(const Runs& runs) {
+  auto clip = std::make_shared<MixerClip>("no-such-clip.ogg", true, MixerFormat{}, true,
+                                          [runs](const std::filesystem::path&) { ++*runs; });
+  return {clip, [clip] { clip->finish(); }};
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, PoolOwners,
-                         ::testing::Values(OwnerCase{"PicturesDecodedAhead", picturesDecodingAhead}),
+                         ::testing::Values(OwnerCase{"PicturesDecodedAhead", picturesDecodingAhead},
+                                           OwnerCase{"SoundClipDecode", clipDecoding}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

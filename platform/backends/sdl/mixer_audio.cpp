@@ -44,8 +44,8 @@ std::unique_ptr<MixerAudio> MixerAudio::open(Log& log, std::string* error, Decod
     return fail(why);
   }
   // SDL picks its sample converters the first time a conversion is built, without a lock: the
-  // clips' decoding threads, which all build one at once, could find them still unset and fail.
-  // One built here picks them before any of those threads starts.
+  // clips' decodes on the worker pool, which all build one at once, could find them still unset
+  // and fail. One built here picks them before any clip is decoded.
   SDL_AudioCVT cvt;
   SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
   return std::unique_ptr<MixerAudio>(new MixerAudio(log, std::move(audio), std::move(hooks)));
@@ -64,7 +64,7 @@ MixerAudio::MixerAudio(Log& log, std::unique_ptr<SdlSubsystem> audio, DecodeHook
 
 MixerAudio::~MixerAudio() {
   Mix_HaltChannel(-1);
-  // Every decode ends before the device closes: no worker outlives it.
+  // Every decode ends before the device closes: no job of the pool outlives it.
   while (!decoding_.empty()) finish(decoding_.back());
   clips_.clear();
   Mix_CloseAudio();
