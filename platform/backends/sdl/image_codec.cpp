@@ -146,7 +146,7 @@ std::optional<ImageHeader> acceptedHeader(std::span<const uint8_t> bytes, uint64
 
 SdlImageCodec::SdlImageCodec() {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  freeSdlDataOfWorkerThreads();
+  readySdlForWorkers();
 }
 
 bool SdlImageCodec::headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,

@@ -27,8 +27,8 @@ std::optional<ImageHeader> readImageHeader(std::span<const uint8_t> bytes, std::
 class SdlImageCodec : public ImageCodec {
  public:
   // Sets up SDL_image's PNG and JPEG loaders here, once, so that decodes on several threads find
-  // them ready and none of them sets them up; and has the worker pool's threads, where the
-  // pictures are decoded, free SDL's data for them as they end.
+  // them ready and none of them sets them up; and readies SDL for the decodes on the worker
+  // pool (readySdlForWorkers).
   SdlImageCodec();
   std::optional<DecodedImage> decode(std::span<const uint8_t> bytes, std::string* error) override;
   bool headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,

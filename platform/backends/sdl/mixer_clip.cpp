@@ -23,7 +23,7 @@ MixerClip::MixerClip(std::filesystem::path file, bool isVorbis, MixerFormat form
     decode(file_, isVorbis, format, beforeDecode, *made_);
     return;
   }
-  freeSdlDataOfWorkerThreads();
+  readySdlForWorkers();
   decoding_ = WorkerPool::shared().submit(
       WorkLane::Decode, [file = file_, isVorbis, format, before = std::move(beforeDecode),
                          made = made_] { decode(file, isVorbis, format, before, *made); });

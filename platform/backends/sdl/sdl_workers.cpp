@@ -6,12 +6,15 @@
 
 namespace rr {
 
-void freeSdlDataOfWorkerThreads() {
-  static const bool added = [] {
+void readySdlForWorkers() {
+  static const bool ready = [] {
+    SDL_SIMDGetAlignment();  // works out the processor's features
+    SDL_AudioCVT cvt;
+    SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
     WorkerPool::shared().atThreadEnd([] { SDL_TLSCleanup(); });
     return true;
   }();
-  (void)added;
+  (void)ready;
 }
 
 }  // namespace rr

@@ -161,6 +161,7 @@ bool decodePart(const std::filesystem::path& file, const MixerFormat& to, ogg_in
 
 bool decodeVorbis(const std::filesystem::path& file, const MixerFormat& to, std::vector<Uint8>& samples,
                   std::string& error, size_t parts) {
+  readySdlForWorkers();
   ogg_int64_t frames = 0;
   {
     OpenFile f(file);
@@ -178,7 +179,6 @@ bool decodeVorbis(const std::filesystem::path& file, const MixerFormat& to, std:
   std::vector<PartSpan> spans(parts);
   std::vector<char> whole(parts, 0);
   const auto bound = [&](size_t i) { return frames * static_cast<ogg_int64_t>(i) / static_cast<ogg_int64_t>(parts); };
-  freeSdlDataOfWorkerThreads();
   forEachOnWorkers(parts, parts, [&](size_t i) {
     whole[i] = decodePart(file, to, bound(i), i + 1 == parts ? -1 : bound(i + 1), pieces[i], spans[i]);
   });
