@@ -37,9 +37,6 @@ class ImageCodec {
   virtual bool headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,
                               std::string* error) = 0;
   virtual std::vector<uint8_t> encodePng(const DecodedImage& image) = 0;
-  // Frees what the codec's libraries kept for the calling thread; called as a thread that
-  // decoded ends.
-  virtual void threadEnds() {}
 };
 
 class VideoDevice {
