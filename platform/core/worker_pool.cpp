@@ -137,10 +137,12 @@ struct WorkerPool::Impl {
       }
       std::shared_ptr<PoolTask::State> task = lane.queue.top().task;
       lane.queue.pop();
+      ++busy;
       lock.unlock();
       task->runIfQueued();
       task.reset();
       lock.lock();
+      if (--busy == 0) allIdle.notify_all();
     }
     std::vector<std::function<void()>> ends = threadEnds;
     lock.unlock();
@@ -183,6 +185,10 @@ struct WorkerPool::Impl {
   const Threads sizes;
   std::mutex mutex;
   std::array<Lane, 2> lanes;
+  // Threads between taking a job and being back under `mutex`; a fork waits for none to be, so
+  // that no thread of the pool is inside the allocator (or holds any other lock) as it happens.
+  size_t busy = 0;
+  std::condition_variable allIdle;
   std::vector<std::function<void()>> threadEnds;
   uint64_t nextOrder = 0;
   bool started = false, stopping = false;
@@ -210,9 +216,15 @@ WorkerPool& WorkerPool::shared() {
   static WorkerPool pool(sharedThreads());
 #ifdef RR_POOL_FORKS
   static const bool watchesForks = [] {
-    // The lock is held across fork(), so that what the child takes from the pool is whole.
-    pthread_atfork([] { pool.impl_->mutex.lock(); }, [] { pool.impl_->mutex.unlock(); },
-                   [] { Impl::startAfreshAfterFork(pool); });
+    // The lock is held across fork(), with no job running, so that what the child takes from
+    // the pool is whole and no lock a job took (the allocator's among them) is copied held.
+    pthread_atfork(
+        [] {
+          std::unique_lock lock(pool.impl_->mutex);
+          pool.impl_->allIdle.wait(lock, [] { return pool.impl_->busy == 0; });
+          lock.release();
+        },
+        [] { pool.impl_->mutex.unlock(); }, [] { Impl::startAfreshAfterFork(pool); });
     return true;
   }();
   (void)watchesForks;
