@@ -9,6 +9,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/platform.h"
+#include "platform/render/scene_renderer.h"
 #include "tests/support/fake_ad_network.h"
 #include "tests/support/test_game.h"
 
@@ -235,6 +236,29 @@ TEST(SimulatedAds, TheCardTakesAllInputUntilItsCloseButtonIsClicked) {
   game.click("BUTTON_STAGE_1");
   game.frame(2);
   EXPECT_EQ(game.activeScene(), "Stage1");
+}
+
+// The interstitial's PLAY NOW is drawn by the card's picture: its click target adds nothing on top,
+// so no plain panel hides the button.
+TEST(SimulatedAds, TheInterstitialsActionButtonIsTheCardsOwnPicture) {
+  test::TestGame game;
+  SimulatedAdNetwork& net = drawnNetwork(game);
+  auto ad = net.createInterstitial("house/interstitial/9d04a6f3");
+  ad->loadAd(testRequest());
+  game.frame();
+  ad->show();
+  game.frame();
+  ASSERT_NE(game.object("AD_ACTION"), nullptr);
+  DrawList list;
+  buildDrawList(game.world(), 720, 1280, list, game.engine().config().referenceSize);
+  for (const DrawItem& item : list.items)
+    if (const auto* fill = std::get_if<DrawFill>(&item)) {
+      const bool overAction = fill->rect.y < 1010 && fill->rect.y + fill->rect.h > 1010 &&
+                              fill->rect.x < 360 && fill->rect.x + fill->rect.w > 360;
+      EXPECT_FALSE(overAction && fill->color.a > 0) << "a panel over PLAY NOW";
+    }
+  game.click("AD_ACTION");
+  EXPECT_FALSE(net.takesInput());
 }
 
 // A tap on a house ad leads to this very game: the banner opens, leaves and is closed at once; the
