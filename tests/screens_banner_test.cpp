@@ -1,9 +1,12 @@
 // The menu screens show the ad banner across the top middle: nothing of theirs may lie beneath it,
-// where a player would see it cut off.
+// where a player would see it cut off. The title's buttons close up around the reward button, and
+// its walking cockroach keeps to a lane clear of the banner and of every button.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "game/entities/character_script.h"
 #include "platform/platform.h"
 #include "tests/support/test_game.h"
 
@@ -36,6 +39,37 @@ TEST_P(BannerClearance, NoShownPartOfTheScreenLiesUnderTheBanner) {
 INSTANTIATE_TEST_SUITE_P(MenuScreens, BannerClearance,
                          testing::Values("Intro", "Stage", "Over", "Share", "Ending"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The title's buttons from the top down, with the reward button shown or hidden (no rewarded ad).
+class TitleColumn : public testing::TestWithParam<bool> {};
+
+TEST_P(TitleColumn, ButtonsStandEvenlyAndClearOfTheCharactersLane) {
+  test::TestGame game("Intro");
+  game.frame(2);
+  game.object("BUTTON_REWARD")->setActive(GetParam());
+  game.frame();
+  std::vector<RectF> shown;
+  for (const char* name : {"BUTTON_PLAY", "BUTTON_REWARD", "BUTTON_CLOSE", "BUTTON_GALLERY"})
+    if (SceneObject* b = game.object(name); b && b->activeInHierarchy())
+      shown.push_back(ui::canvasRect(*b->getComponent<RectTransform>()));
+  ASSERT_EQ(shown.size(), GetParam() ? 4u : 3u);
+  for (size_t i = 1; i < shown.size(); ++i) {
+    const float gap = shown[i - 1].y - (shown[i].y + shown[i].h);
+    EXPECT_GT(gap, 0) << "button " << i << " overlaps the one above";
+    EXPECT_LT(gap, 40) << "a hole above button " << i;
+  }
+
+  const auto* walker = game.object("CHARACTER")->getComponent<CharacterScript>();
+  ASSERT_NE(walker, nullptr);
+  EXPECT_EQ(walker->START_Y, walker->TARGET_Y);  // a level walk
+  // The 128-unit sprite's box at the canvas's centre-origin height of the walk.
+  const RectF lane{0, 640 + walker->START_Y - 64, 720, 128};
+  EXPECT_FALSE(overlaps(lane, kBanner));
+  EXPECT_FALSE(overlaps(lane, ui::canvasRect(*game.object("BUTTON_SOUND")->getComponent<RectTransform>())));
+  for (const RectF& b : shown) EXPECT_FALSE(overlaps(lane, b));
+}
+
+INSTANTIATE_TEST_SUITE_P(RewardShownOrNot, TitleColumn, testing::Bool());
 
 }  // namespace
 }  // namespace rr
