@@ -92,6 +92,7 @@ Stop openDevices(Run& run, std::ostream& err) {
     std::string why;
     WindowOptions wo = windowOptionsFor(o);
     wo.fontFile = labelFont(run);
+    wo.iconFile = run.assets / gameFacts().windowIcon;
     wo.yieldToPage = run.yieldToPage;
     window = openSdlWindow(wo, run.bootLog, &why);
     if (!window) {
