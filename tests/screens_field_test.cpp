@@ -1,5 +1,6 @@
 // Where the play field's own pieces stand on screen: the cockroach's entry walk ends with the
-// whole sprite on the picture, on every stage.
+// whole sprite on the picture, on every stage; and the wooden frame is painted over every sprite
+// of the field, so that what crosses the picture's edge is cut off there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "game/entities/enemy1_script.h"
+#include "game/flow/main_game_script.h"
 #include "game/player/cockroach_script.h"
 #include "platform/draw/displays.h"
 #include "platform/platform.h"
@@ -15,6 +18,14 @@
 
 namespace rr {
 namespace {
+
+// The painting order of the first quad showing `texture`, or -1.
+int quadIndex(const DrawList& list, const Texture* texture) {
+  for (size_t i = 0; i < list.items.size(); ++i)
+    if (const auto* q = std::get_if<DrawQuad>(&list.items[i]); q && q->texture.get() == texture)
+      return static_cast<int>(i);
+  return -1;
+}
 
 // The screen box of the first quad showing `texture`.
 std::optional<RectF> quadBox(const DrawList& list, const Texture* texture) {
@@ -48,6 +59,29 @@ TEST_P(StageEntry, TheCockroachEndsItsEntryWhollyOnThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, StageEntry, testing::Range(1, 7));
+
+TEST(FieldFrame, IsPaintedOverTheCockroachAndAShotDownEnemyOnTheEdge) {
+  test::TestGame game("Stage1");
+  game.frame(2);
+  SceneObject& o = game.world().instantiate(game.engine().scenes().templ("enemy1"));
+  auto* enemy = o.getComponent<Enemy1Script>();
+  enemy->spawnEnemy(-320, 0, 200, 200, 0, 0, 1, false, game.find<MainGameScript>("MAIN_GAME"));
+  game.frame();
+  enemy->floatHP = 0;  // shrinking out, in front of the living
+  game.frame(2);
+  DrawList list;
+  buildDrawList(game.world(), 720, 1280, list, game.engine().config().referenceSize);
+  auto indexOf = [&](SceneObject& shown) {
+    return quadIndex(list, shown.getComponent<SpriteRenderer>()->sprite()->texture.get());
+  };
+  const int frame = indexOf(*game.object("PLAY_FRAME"));
+  ASSERT_GE(frame, 0);
+  for (SceneObject* piece : {game.object("COCKROACH"), &o}) {
+    const int at = indexOf(*piece);
+    ASSERT_GE(at, 0) << piece->name();
+    EXPECT_LT(at, frame) << piece->name() << " is painted over the frame";
+  }
+}
 
 }  // namespace
 }  // namespace rr
