@@ -131,6 +131,10 @@ Stop openDevices(Run& run, std::ostream& err) {
     devices.audio = openSdlAudio(run.bootLog, &why);
     if (!devices.audio) devices.audio = std::make_unique<SimulatedAudio>();
   }
+  // The share screen's saved picture: the reference screen drawn offscreen, whatever the window.
+  devices.capture = makeOffscreenVideo(static_cast<int>(facts.referenceSize.x),
+                                       static_cast<int>(facts.referenceSize.y), run.bootLog, false,
+                                       labelFont(run));
   if (o.autoplay == Autoplay::Sweep)
     pad = makeAutoplay(std::move(pad), devices.video->screenWidth(),
                        devices.video->screenHeight(), run.seed);

@@ -261,6 +261,37 @@ TEST(SimulatedAds, TheInterstitialsActionButtonIsTheCardsOwnPicture) {
   EXPECT_FALSE(net.takesInput());
 }
 
+// A capture of the screen holds the game's own screen: the draw list without overlays has none
+// of the banner, and a save with a small undrawn screen still gives the full reference screen.
+TEST(SimulatedAds, ACaptureLeavesTheBannerOutAndIsTheReferenceScreen) {
+  test::TestGame game(test::TestGameOptions{.screenWidth = 450, .screenHeight = 800,
+                                            .captureDevice = true});
+  SimulatedAdNetwork& net = drawnNetwork(game);
+  auto banner = net.createBanner(kBanner, AdSize::Banner, AdPosition::Top);
+  banner->loadAd(testRequest());
+  game.frame(2);
+  const Texture* bannerPicture = game.engine().pictures().get("ad_banner")->texture.get();
+  auto showsBanner = [&](bool overlays) {
+    DrawList list;
+    buildDrawList(game.world(), 720, 1280, list, game.engine().config().referenceSize, overlays);
+    for (const DrawItem& item : list.items)
+      if (const auto* q = std::get_if<DrawQuad>(&item); q && q->texture.get() == bannerPicture)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(showsBanner(true));
+  EXPECT_FALSE(showsBanner(false));
+
+  game.engine().services().requestScreenCapture("capture.png");
+  game.frame();
+  std::string bytes = test::readBytes(game.dataDir() / "capture.png");
+  std::vector<uint8_t> png(bytes.begin(), bytes.end());
+  auto shot = game.engine().pictures().codec().decode(png, nullptr);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 720);
+  EXPECT_EQ(shot->height, 1280);
+}
+
 // A tap on a house ad leads to this very game: the banner opens, leaves and is closed at once; the
 // interstitial's own button leaves and closes the card, before its close button works too.
 TEST(SimulatedAds, ClickThroughsReportLeavingTheApplication) {
