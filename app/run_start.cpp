@@ -76,6 +76,7 @@ Stop openDevices(Run& run, std::ostream& err) {
     std::string why;
     WindowOptions wo = windowOptionsFor(o);
     wo.fontFile = labelFont(run);
+    wo.iconFile = run.assets / gameFacts().windowIcon;
     wo.yieldToPage = run.yieldToPage;
     window = openSdlWindow(wo, run.bootLog, &why);
     if (!window) {
@@ -117,6 +118,10 @@ Stop openDevices(Run& run, std::ostream& err) {
     devices.audio = openSdlAudio(run.bootLog, &why);
     if (!devices.audio) devices.audio = std::make_unique<SimulatedAudio>();
   }
+  // The share screen's saved picture: the reference screen drawn offscreen, whatever the window.
+  devices.capture = makeOffscreenVideo(static_cast<int>(facts.referenceSize.x),
+                                       static_cast<int>(facts.referenceSize.y), run.bootLog, false,
+                                       labelFont(run));
   if (o.autoplay == Autoplay::Sweep)
     pad = makeAutoplay(std::move(pad), devices.video->screenWidth(),
                        devices.video->screenHeight(), run.seed);

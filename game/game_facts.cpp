@@ -10,6 +10,7 @@ const GameFacts& gameFacts() {
       .organisation = "RoachReveal",
       .application = "roach-reveal",
       .labelFont = "fonts/DejaVuSans.ttf",
+      .windowIcon = "icons/64x64.png",
   };
   return facts;
 }

@@ -15,6 +15,7 @@ struct GameFacts {
   std::string organisation;   // the per-user save folder is <preferences>/organisation/application
   std::string application;
   std::string labelFont;      // the labels' font file, in the assets folder
+  std::string windowIcon;     // the window's icon (a PNG), in the assets folder
 };
 
 const GameFacts& gameFacts();

@@ -94,25 +94,38 @@ void Engine::frame() {
 void Engine::drawAndCapture() {
   auto captures = services_->takeCaptureRequests();
   VideoDevice& video = *devices_.video;
-  if (!captures.empty()) video.requestFrame();
-  if (!video.wantsFrame()) return;
-  DrawList list;
-  buildDrawList(*world_, video.screenWidth(), video.screenHeight(), list, config_.referenceSize);
-  video.render(list);
+  // A capture is the game's screen alone, at the capture device's size, whatever the window shows.
+  VideoDevice* capture = devices_.capture.get();
+  if (!captures.empty() && capture) {
+    DrawList screen;
+    buildDrawList(*world_, capture->screenWidth(), capture->screenHeight(), screen,
+                  config_.referenceSize, false);
+    capture->requestFrame();
+    capture->render(screen);
+  } else if (!captures.empty()) {
+    video.requestFrame();
+  }
+  const bool drawn = video.wantsFrame();
+  if (drawn) {
+    DrawList list;
+    buildDrawList(*world_, video.screenWidth(), video.screenHeight(), list, config_.referenceSize);
+    video.render(list);
+  }
+  VideoDevice& source = capture ? *capture : video;
   for (const std::string& name : captures) {
     auto path = services_->dataFile(name);
     if (!path) {
       log_.write("Screen capture refused: \"" + name + "\" is not a file name of the data folder");
       continue;
     }
-    auto pixels = video.readPixels();
+    auto pixels = source.readPixels();
     if (!pixels) continue;
     auto png = devices_.images->encodePng(*pixels);
     std::ofstream out(*path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out) log_.write("Screen capture could not be written: " + path->string());
   }
-  video.present();
+  if (drawn) video.present();
 }
 
 void Engine::drawNow() {

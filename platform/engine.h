@@ -42,6 +42,9 @@ struct Devices {
   std::unique_ptr<InputSource> input;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<ImageCodec> images;
+  // Draws the screen captures offscreen, at its own size, without the platform's overlays; null:
+  // captures read back the frame `video` drew.
+  std::unique_ptr<VideoDevice> capture;
 };
 
 struct EngineConfig {

@@ -9,6 +9,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/platform.h"
+#include "platform/render/scene_renderer.h"
 #include "tests/support/fake_ad_network.h"
 #include "tests/support/test_game.h"
 
@@ -235,6 +236,60 @@ TEST(SimulatedAds, TheCardTakesAllInputUntilItsCloseButtonIsClicked) {
   game.click("BUTTON_STAGE_1");
   game.frame(2);
   EXPECT_EQ(game.activeScene(), "Stage1");
+}
+
+// The interstitial's PLAY NOW is drawn by the card's picture: its click target adds nothing on top,
+// so no plain panel hides the button.
+TEST(SimulatedAds, TheInterstitialsActionButtonIsTheCardsOwnPicture) {
+  test::TestGame game;
+  SimulatedAdNetwork& net = drawnNetwork(game);
+  auto ad = net.createInterstitial("house/interstitial/9d04a6f3");
+  ad->loadAd(testRequest());
+  game.frame();
+  ad->show();
+  game.frame();
+  ASSERT_NE(game.object("AD_ACTION"), nullptr);
+  DrawList list;
+  buildDrawList(game.world(), 720, 1280, list, game.engine().config().referenceSize);
+  for (const DrawItem& item : list.items)
+    if (const auto* fill = std::get_if<DrawFill>(&item)) {
+      const bool overAction = fill->rect.y < 1010 && fill->rect.y + fill->rect.h > 1010 &&
+                              fill->rect.x < 360 && fill->rect.x + fill->rect.w > 360;
+      EXPECT_FALSE(overAction && fill->color.a > 0) << "a panel over PLAY NOW";
+    }
+  game.click("AD_ACTION");
+  EXPECT_FALSE(net.takesInput());
+}
+
+// A capture of the screen holds the game's own screen: the draw list without overlays has none
+// of the banner, and a save with a small undrawn screen still gives the full reference screen.
+TEST(SimulatedAds, ACaptureLeavesTheBannerOutAndIsTheReferenceScreen) {
+  test::TestGame game(test::TestGameOptions{.screenWidth = 450, .screenHeight = 800,
+                                            .captureDevice = true});
+  SimulatedAdNetwork& net = drawnNetwork(game);
+  auto banner = net.createBanner(kBanner, AdSize::Banner, AdPosition::Top);
+  banner->loadAd(testRequest());
+  game.frame(2);
+  const Texture* bannerPicture = game.engine().pictures().get("ad_banner")->texture.get();
+  auto showsBanner = [&](bool overlays) {
+    DrawList list;
+    buildDrawList(game.world(), 720, 1280, list, game.engine().config().referenceSize, overlays);
+    for (const DrawItem& item : list.items)
+      if (const auto* q = std::get_if<DrawQuad>(&item); q && q->texture.get() == bannerPicture)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(showsBanner(true));
+  EXPECT_FALSE(showsBanner(false));
+
+  game.engine().services().requestScreenCapture("capture.png");
+  game.frame();
+  std::string bytes = test::readBytes(game.dataDir() / "capture.png");
+  std::vector<uint8_t> png(bytes.begin(), bytes.end());
+  auto shot = game.engine().pictures().codec().decode(png, nullptr);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 720);
+  EXPECT_EQ(shot->height, 1280);
 }
 
 // A tap on a house ad leads to this very game: the banner opens, leaves and is closed at once; the

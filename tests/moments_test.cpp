@@ -139,6 +139,21 @@ TEST(ScorePopupMoment, PointsWonShowWhereTheyWereWon) {
   EXPECT_EQ(p.game.find<Text>("UI_POPUP_2")->text(), "+5");
 }
 
+// Points won at the field's top edge rise only as far as the field: the label never reaches the
+// HUD's lines above it.
+TEST(ScorePopupMoment, ALabelWonAtTheTopStaysClearOfTheHud) {
+  Play p;
+  p.roach->floatY = 320;
+  p.main->addScore(100);
+  const RectF hud = ui::canvasRect(*p.game.object("UI_SCORE")->getComponent<RectTransform>());
+  Text* popup = p.game.find<Text>("UI_POPUP_1");
+  for (int i = 0; i < 30; ++i) {
+    p.game.frame();
+    const RectF label = ui::canvasRect(*popup->object().getComponent<RectTransform>());
+    EXPECT_LT(label.y + label.h, hud.y) << "frame " << i;
+  }
+}
+
 TEST(HitFlashMoment, AnEnemyThatLosesHitPointsFlashesThenLooksAsBefore) {
   Play p;
   SceneObject& o = p.game.world().instantiate(p.game.engine().scenes().templ("enemy1"));

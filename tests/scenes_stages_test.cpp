@@ -97,15 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"Stage1", "hidden_stage_1", true, "STAGE2", "STAGE 1", 3, 80, false, 0, 0, 0,
                   0, -240, -320, 30},
         StageCase{"Stage2", "hidden_stage_2", false, "STAGE3", "STAGE 2", 3, 28, true, 16, 1, 1,
-                  0, -320, -320, 75},
+                  0, -240, -320, 75},
         StageCase{"Stage3", "hidden_stage_3", true, "STAGE4", "STAGE 3", 3, 16, false, 24, 2, 2,
                   0, -30, -320, 35},
         StageCase{"Stage4", "hidden_stage_4", false, "STAGE5", "STAGE 4", 5, 24, true, 32, 3, 3,
-                  0, -320, -320, 120},
+                  0, -240, -320, 120},
         StageCase{"Stage5", "hidden_stage_5", true, "STAGE6", "STAGE 5", 3, 20, false, 40, 3, 4,
-                  -320, -150, -270, 35},
+                  -240, -150, -270, 35},
         StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 6, 20, true, 64, 5, 5,
-                  0, 320, -320, 150}),
+                  0, 240, -320, 150}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(StageFiles, ABadOverrideStopsTheGameWithStatusTwoAndItsMessage) {

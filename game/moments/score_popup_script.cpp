@@ -1,5 +1,6 @@
 #include "game/moments/score_popup_script.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/field/play_field.h"
@@ -16,7 +17,8 @@ void ScorePopupScript::describe(ComponentInfo& info) {
       .field("SCRIPT_COCKROACH", &ScorePopupScript::SCRIPT_COCKROACH)
       .field("UI_POPUPS", &ScorePopupScript::UI_POPUPS)
       .field("LIFE_TICKS", &ScorePopupScript::LIFE_TICKS)
-      .field("RISE", &ScorePopupScript::RISE);
+      .field("RISE", &ScorePopupScript::RISE)
+      .field("TOP_Y", &ScorePopupScript::TOP_Y);
 }
 
 void ScorePopupScript::onStart() {
@@ -58,7 +60,7 @@ void ScorePopupScript::onTick() {
     Text* label = UI_POPUPS[i].get();
     if (!label || p.life <= 0) continue;
     --p.life;
-    p.at.y += RISE;
+    p.at.y = std::min(p.at.y + RISE, TOP_Y);
     if (auto* rt = label->object().getComponent<RectTransform>()) rt->anchoredPosition = p.at;
     label->color.a = LIFE_TICKS > 0 ? static_cast<float>(p.life) / LIFE_TICKS : 0.0f;
     if (p.life == 0) label->setText("");
@@ -71,7 +73,7 @@ void ScorePopupScript::show(int32_t points, Vec2 at) {
   Text* label = UI_POPUPS[i].get();
   if (!label) return;
   // Field units are canvas units from the canvas's centre: the labels are anchored there.
-  popups_[i] = Popup{LIFE_TICKS, {at.x, at.y + 30}};
+  popups_[i] = Popup{LIFE_TICKS, {at.x, std::min(at.y + 30, TOP_Y)}};
   label->setText("+" + std::to_string(points));
   label->color.a = 1;
   if (auto* rt = label->object().getComponent<RectTransform>()) rt->anchoredPosition = popups_[i].at;

@@ -26,6 +26,7 @@ class ScorePopupScript : public Behaviour {
   std::vector<Ref<Text>> UI_POPUPS;  // labels on the canvas, used in turn
   int32_t LIFE_TICKS = 30;
   float RISE = 1.5f;  // canvas units a tick
+  float TOP_Y = 295;  // the highest a label's centre goes: on the field, clear of the HUD above
 
   void onStart() override;
   void onTick() override;

@@ -81,7 +81,8 @@ void AdOverlay::openCard(AdKind kind) {
     SceneObject& action = world_.createObject("AD_ACTION");
     action.setParent(&c);
     place(action, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -370}, {400, 100});
-    action.addComponent<Image>();  // no picture of its own: the card's shows the button
+    // A clear ray target: the card's picture shows the button, and a plain panel would hide it.
+    action.addComponent<Image>().color = {1, 1, 1, 0};
     auto& button = action.addComponent<Button>();
     button.onClick.push_back(HandlerBinding(
         button, [network](Component&, int) { network->clickCardAction(); }, 0, "AD_ACTION.clickCardAction"));

@@ -6,6 +6,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/ref.h"
+#include "platform/ui/ui.h"
 
 namespace rr {
 
@@ -18,7 +19,7 @@ enum class AdKind;
 class AdOverlay {
  public:
   // Sorting order of the ad canvas: above the game's canvases.
-  static constexpr int kSortingOrder = 1000;
+  static constexpr int kSortingOrder = Canvas::kOverlaySortingOrder;
 
   // The canvas spans `screen.referenceSize`, as the game's own canvases do.
   AdOverlay(SimulatedAdNetwork& network, const AdScreen& screen);

@@ -79,7 +79,7 @@ class UiWalker {
 }  // namespace
 
 void buildDrawList(const World& world, int screenWidth, int screenHeight, DrawList& out,
-                   Vec2 fieldSize) {
+                   Vec2 fieldSize, bool overlays) {
   out.screenWidth = screenWidth;
   out.screenHeight = screenHeight;
   out.masks.clear();
@@ -138,6 +138,7 @@ void buildDrawList(const World& world, int screenWidth, int screenHeight, DrawLi
     const Canvas* canvas = o->getComponent<Canvas>();
     if (!canvas || !o->activeInHierarchy()) continue;
     if (o->parent() && ui::canvasOf(*o->parent())) continue;
+    if (!overlays && canvas->sortingOrder >= Canvas::kOverlaySortingOrder) continue;
     roots.emplace_back(canvas->sortingOrder, o.get());
   }
   std::stable_sort(roots.begin(), roots.end(),

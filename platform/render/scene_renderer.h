@@ -8,8 +8,9 @@ namespace rr {
 
 class World;
 
-// Field units per screen: the camera shows `fieldSize` units centred on the origin.
+// Field units per screen: the camera shows `fieldSize` units centred on the origin. Without
+// `overlays`, the platform's overlay canvases (Canvas::kOverlaySortingOrder and up) are left out.
 void buildDrawList(const World& world, int screenWidth, int screenHeight, DrawList& out,
-                   Vec2 fieldSize);
+                   Vec2 fieldSize, bool overlays = true);
 
 }  // namespace rr

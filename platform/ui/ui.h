@@ -44,6 +44,9 @@ class Canvas : public Component {
   // Canvases draw, and take clicks, in ascending order: a larger order is drawn over a smaller
   // one; equal orders go by creation.
   int sortingOrder = 0;
+  // From this order up the canvases are the platform's overlays (the ads), drawn over the game's
+  // screen but not part of it: a capture of the screen leaves them out.
+  static constexpr int kOverlaySortingOrder = 1000;
 };
 
 class Text : public Component {

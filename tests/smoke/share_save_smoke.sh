@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The share screen's SAVE in a real window on a virtual X display: the input script clicks SAVE,
-# and the picture must arrive in the --pictures-dir folder as a drawn frame of the screen's size,
+# and the picture must arrive in the --pictures-dir folder as a drawn frame of the game's screen,
 # with the two buttons back once the save is over.
 #
 # Usage: share_save_smoke.sh GAME PNG_CHECK [KEEP_DIR]
@@ -18,7 +18,8 @@ frames=240  # six seconds: the save, its second with hidden buttons, and some wa
 source "$(dirname "$0")/virtual_display.sh"
 
 echo "40 click BUTTON_SAVE" >"$work/save.txt"
-# A window of 450 x 800 holds a screen of exactly that size.
+# A window of 450 x 800, with the ads a window has: the saved picture is still the game's own
+# 720 x 1280 screen, without the banner.
 timeout 120 "$game" --scene Share --size 450x800 --frames "$frames" --data-dir "$work/data" \
   --pictures-dir "$work/pictures" --input "$work/save.txt" --dump "$work/dump.json" \
   --screenshot "$work/last.png" >"$work/game.out" 2>"$work/game.err" &
@@ -31,7 +32,7 @@ game_pid=""
 shopt -s nullglob
 saved=("$work"/pictures/screenshot_*.png)
 ((${#saved[@]} == 1)) || fail "expected one saved picture, found ${#saved[@]}"
-"$png_check" "${saved[0]}" 450x800 || fail "the saved picture is blank or of the wrong size"
+"$png_check" "${saved[0]}" 720x1280 || fail "the saved picture is blank or of the wrong size"
 # The dump lists each object's keys in order, "active" first.
 grep -A1 '"BUTTON_SAVE": {' "$work/dump.json" | grep -q '"active": true' ||
   fail "the save button did not come back"

@@ -94,6 +94,10 @@ TestGame::TestGame(TestGameOptions options) {
                                        gameAssets() / gameFacts().labelFont);
   else
     devices.video = std::make_unique<NullVideo>(options.screenWidth, options.screenHeight);
+  if (options.captureDevice)
+    devices.capture = makeOffscreenVideo(static_cast<int>(gameFacts().referenceSize.x),
+                                         static_cast<int>(gameFacts().referenceSize.y), deviceLog_,
+                                         false, gameAssets() / gameFacts().labelFont);
   engine_ = std::make_unique<Engine>(std::move(config), std::move(devices));
   auto perms = std::make_unique<FakePermissions>();
   permissions_ = perms.get();

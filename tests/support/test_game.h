@@ -40,6 +40,8 @@ struct TestGameOptions {
   bool registerGame = true;
   // Draw frames into an offscreen surface (needed only for pixel tests).
   bool draw = false;
+  // Screen captures drawn offscreen at the reference size, as the game's runs have them.
+  bool captureDevice = false;
   // Seconds the virtual clock advances per frame (the frame time the game reads).
   double frameSeconds = 1.0 / 40.0;
   // The built-in player of --autoplay drives the pointer on top of the test's own input.

@@ -27,7 +27,7 @@ CROPS = {
     3: ("RainDrops.jpg", 360, 0, 1200),       # dew drops on a blade of grass
     4: ("Dune.jpg", 315, 0, 1050),            # dune grass by the sea
     5: ("Garden.jpg", 1080, 120, 1440),       # a marigold in a garden
-    6: ("YellowFlower.jpg", 1000, 0, 1600),   # the heart of a yellow daisy
+    6: ("YellowFlower.jpg", 960, 0, 1600),    # the heart of a yellow daisy, flush with the right edge
 }
 
 

@@ -21,6 +21,8 @@ struct WindowOptions {
   int frameRate = 0;  // frames per second of the window's clock, as the game counts them
   // The labels' font (a TrueType file); without one, labels are not drawn.
   std::filesystem::path fontFile;
+  // The window's icon (a PNG); without one, the desktop shows its default.
+  std::filesystem::path iconFile;
   // The window lives in a page that calls each frame and must never block: the clock does not
   // sleep (Clock::frameDue says when a frame is due) and a hidden window does not wait in the
   // input's poll; the page simply stops calling while it is hidden.

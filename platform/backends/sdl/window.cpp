@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <SDL_image.h>
+
 #include "platform/backends/sdl/gpu_textures.h"
 #include "platform/backends/sdl/mixer_audio.h"
 #include "platform/backends/sdl/real_clock.h"
@@ -51,6 +53,20 @@ bool chooseVideoDrivers(std::string* why) {
   return true;
 }
 
+#ifndef __EMSCRIPTEN__
+// The game's own icon in the title bar and the task switcher; a missing file only loses it.
+void setIcon(SDL_Window* window, const std::filesystem::path& file, Log& log) {
+  if (file.empty()) return;
+  SDL_Surface* icon = IMG_Load(file.string().c_str());
+  if (!icon) {
+    log.write("No window icon (" + std::string(IMG_GetError()) + ")");
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+#endif
+
 }  // namespace
 
 std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& log,
@@ -77,6 +93,9 @@ std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Log& lo
                                 std::max(options.height, 1), flags);
   if (!w->window_) return fail(std::string("no window (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(w->window_, 90, 160);
+#ifndef __EMSCRIPTEN__
+  setIcon(w->window_, options.iconFile, log);  // a page shows its own icons
+#endif
   // No PRESENTVSYNC: some drivers refuse it, and the frame rate is ours to hold.
   w->renderer_ = SDL_CreateRenderer(w->window_, -1,
                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
