@@ -65,10 +65,11 @@ void setUpAds(Engine& engine, const AdsOptions& options, uint64_t seed,
   SimulatedAdConfig config;
   if (options.fill) config.fill = *options.fill;
   if (options.latencyFrames) config.latencyFrames = *options.latencyFrames;
+  if (options.capFrames) config.interstitialCapFrames = *options.capFrames;
   for (auto& [kind, message] : options.failures) config.failures[kindNamed(kind)] = message;
   config.seed = seed;
-  engine.setAdNetwork(
-      std::make_unique<SimulatedAdNetwork>(config, &engine.world(), &engine.pictures()));
+  engine.setAdNetwork(std::make_unique<SimulatedAdNetwork>(
+      config, AdScreen{engine.world(), engine.pictures(), engine.config().referenceSize}));
   // Created before the first scene, so that it starts first and every scene's controller finds it.
   SceneObject& o = engine.world().createObject("ADMOB");
   o.addComponent<AdmobScript>(std::move(settings));

@@ -6,6 +6,8 @@
 
 namespace rr {
 
+// The installed tree's data folder is named as this build lays it out (RR_ASSETS_FROM_BIN: the
+// Debian package keeps it in the games' data folder).
 const char* usageText() {
   return R"(Usage: roach-reveal [options]
 
@@ -14,7 +16,7 @@ Drag the cockroach over the hidden picture; uncover 90 % to clear the stage.
 Options:
   --headless          run without a window: virtual clock, no sound device, scripted input
   --assets DIR        folder of the game's assets (default: "assets" beside the executable,
-                      else ../share/roach-reveal from the executable's folder)
+                      else )" RR_ASSETS_FROM_BIN R"( from the executable's folder)
   --data-dir DIR      folder of the saved settings (default: the per-user save folder)
   --pictures-dir DIR  folder that saved pictures go to (default: the user's pictures folder,
                       in a subfolder "Roach Reveal")
@@ -35,12 +37,17 @@ Options:
   --autoplay[=sweep]  a built-in player drags the cockroach over the picture in rows
   --autoplay=careful  a built-in player that dodges, heals when hurt and uncovers the covered
                       parts nearest to it
+  --autoplay=novice   a built-in player that plays as a person new to the game: it sees the
+                      field 0.3 s late, watches only what is near, misses some threats and
+                      drags less exactly
   --stage-report FILE with --headless, end the run when the first play scene is cleared or
                       lost and write how it went as JSON ("-" = stdout)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --ads VALUE         the simulated ad network: off, on (the default in a window; headless
                       runs have no ads unless asked), or keys that imply on, comma-separated:
-                      fill=0..1, latency=FRAMES, fail=banner|interstitial|rewarded:MESSAGE
+                      fill=0..1, latency=FRAMES, cap=FRAMES (no interstitial fills for FRAMES
+                      after one has opened; a window's default network has cap=7200),
+                      fail=banner|interstitial|rewarded:MESSAGE
   --help              this text
   --version           the version
 
@@ -99,6 +106,10 @@ AdsOptions parseAdsValue(const std::string& value) {
       const int64_t n = toNumber("--ads latency", v, 1);
       if (n > 1000000) throw std::invalid_argument("--ads latency is too large");
       ads.latencyFrames = static_cast<int>(n);
+    } else if (key == "cap") {
+      const int64_t n = toNumber("--ads cap", v, 0);
+      if (n > 100000000) throw std::invalid_argument("--ads cap is too large");
+      ads.capFrames = static_cast<int>(n);
     } else if (key == "fail") {
       const auto colon = v.find(':');
       const std::string kind = v.substr(0, colon);
@@ -110,7 +121,7 @@ AdsOptions parseAdsValue(const std::string& value) {
         throw std::invalid_argument("--ads fail=" + kind + " needs :MESSAGE");
       ads.failures.emplace_back(kind, message);
     } else {
-      throw std::invalid_argument("--ads has no key \"" + key + "\" (fill, latency, fail)");
+      throw std::invalid_argument("--ads has no key \"" + key + "\" (fill, latency, cap, fail)");
     }
   }
   return ads;
@@ -124,6 +135,7 @@ std::string adsValueText(const AdsOptions& ads, bool onByDefault) {
     add("fill=" + shortestText(*ads.fill));
   }
   if (ads.latencyFrames) add("latency=" + std::to_string(*ads.latencyFrames));
+  if (ads.capFrames) add("cap=" + std::to_string(*ads.capFrames));
   for (const auto& [kind, message] : ads.failures) add("fail=" + kind + ":" + message);
   return items.empty() ? "on" : items;
 }
@@ -180,9 +192,11 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.autoplay = Autoplay::Sweep;
     } else if (a == "--autoplay=careful") {
       o.autoplay = Autoplay::Careful;
+    } else if (a == "--autoplay=novice") {
+      o.autoplay = Autoplay::Novice;
     } else if (a.rfind("--autoplay=", 0) == 0) {
-      throw std::invalid_argument("--autoplay takes sweep or careful, not \"" + a.substr(11) +
-                                  "\"");
+      throw std::invalid_argument("--autoplay takes sweep, careful or novice, not \"" +
+                                  a.substr(11) + "\"");
     } else if (a == "--stage-report") {
       o.stageReportFile = value();
     } else if (a == "--ads") {

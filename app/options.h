@@ -14,12 +14,15 @@ struct AdsOptions {
   std::optional<bool> on;  // unset: on in a window, off headless
   std::optional<double> fill;
   std::optional<int> latencyFrames;
+  // Frames after an interstitial has opened in which interstitial loads get no fill.
+  std::optional<int> capFrames;
   // Kind ("banner", "interstitial" or "rewarded") and the message its loads fail with.
   std::vector<std::pair<std::string, std::string>> failures;
 };
 
-// The built-in player of --autoplay: none, the sweeping one, or the careful one that dodges.
-enum class Autoplay { Off, Sweep, Careful };
+// The built-in player of --autoplay: none, the sweeping one, the careful one that dodges, or the
+// novice that dodges as a person new to the game does.
+enum class Autoplay { Off, Sweep, Careful, Novice };
 
 struct Options {
   bool headless = false;
@@ -50,7 +53,7 @@ struct Options {
 // Throws std::invalid_argument with a message for the user.
 Options parseOptions(const std::vector<std::string>& args);
 // The value of --ads: "off", "on", or comma-separated keys that imply on: fill=0..1,
-// latency=FRAMES, fail=banner|interstitial|rewarded:MESSAGE.
+// latency=FRAMES, cap=FRAMES, fail=banner|interstitial|rewarded:MESSAGE.
 AdsOptions parseAdsValue(const std::string& value);
 // The --ads value that gives `ads` back, with its unset `on` read as `onByDefault`.
 std::string adsValueText(const AdsOptions& ads, bool onByDefault);

@@ -3,8 +3,10 @@
 
 #include "app/ad_setup.h"
 #include "app/assets_folder.h"
-#include "app/autoplay.h"
-#include "app/careful_player.h"
+#include "app/players/careful_player.h"
+#include "app/players/field_reader.h"
+#include "app/players/novice_player.h"
+#include "app/players/sweep_player.h"
 #include "app/run_stages.h"
 #include "app/runner.h"
 #include "app/setting_values.h"
@@ -18,6 +20,9 @@ namespace rr {
 namespace {
 
 constexpr int kNoDisplayFrames = 200;  // five seconds of the title screen
+// The ad network a window (or a page) gets when --ads says nothing caps its interstitials, as
+// real networks do per ad unit: none fills for three minutes after one has opened.
+constexpr int kWindowInterstitialCapFrames = 7200;
 
 std::filesystem::path labelFont(const Run& run) { return run.assets / gameFacts().labelFont; }
 
@@ -115,10 +120,11 @@ Stop openDevices(Run& run, std::ostream& err) {
   if (o.autoplay == Autoplay::Sweep)
     pad = makeAutoplay(std::move(pad), devices.video->screenWidth(),
                        devices.video->screenHeight(), run.seed);
+  auto world = [&run]() -> const World* { return run.engine ? &run.engine->world() : nullptr; };
   if (o.autoplay == Autoplay::Careful)
-    pad = makeCarefulAutoplay(std::move(pad), run.seed, [&run]() -> const World* {
-                                return run.engine ? &run.engine->world() : nullptr;
-                              });
+    pad = makeCarefulAutoplay(std::move(pad), run.seed, fieldFrom(world));
+  if (o.autoplay == Autoplay::Novice)
+    pad = makeNoviceAutoplay(std::move(pad), run.seed, fieldFrom(world));
   // The script's events come first; the window's devices or the built-in player feed it.
   auto locate = [&run](const std::string& name) -> std::optional<Vec2> {
     SceneObject* obj = run.engine->world().findByName(name);
@@ -179,8 +185,10 @@ Stop startEngine(Run& run, std::ostream& err) {
   run.settings.clear();  // a stored photo is held by the store from here on
 
   // Ads are on in a window and off headless unless --ads says otherwise; a bad ad settings file
-  // is a file error like a bad scene.
-  const Options& o = run.options;
+  // is a file error like a bad scene. The options keep the window's cap, so that a recording
+  // names the same network.
+  Options& o = run.options;
+  if (!o.ads.on && !o.headless) o.ads.capFrames = kWindowInterstitialCapFrames;
   if (o.ads.on.value_or(!o.headless)) {
     try {
       setUpAds(engine, o.ads, run.seed, config.assetsDir / "ads" / "ad_settings.json");

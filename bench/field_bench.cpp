@@ -10,7 +10,8 @@
 #include <chrono>
 #include <vector>
 
-#include "app/careful_player.h"
+#include "app/players/careful_planner.h"
+#include "app/players/field_reader.h"
 #include "bench/flat_boxes.h"
 
 #include "game/entities/enemy1_script.h"

@@ -37,9 +37,6 @@ class ImageCodec {
   virtual bool headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,
                               std::string* error) = 0;
   virtual std::vector<uint8_t> encodePng(const DecodedImage& image) = 0;
-  // Frees what the codec's libraries kept for the calling thread; called as a thread that
-  // decoded ends.
-  virtual void threadEnds() {}
 };
 
 class VideoDevice {
@@ -98,6 +95,9 @@ struct RawInput {
   bool backPressed = false;  // went down during this frame
   GamepadState gamepad;      // all gamepads merged
   bool quit = false;         // the window was closed, or a script asked to quit
+  // The window was hidden or minimised, or the app went to the background, since the last poll
+  // (it may be back already: a page that is hidden is not polled until it is shown again).
+  bool hidden = false;
 };
 
 class InputSource {

@@ -1,6 +1,5 @@
 #include "platform/engine.h"
 
-#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -56,7 +55,7 @@ Engine::Engine(EngineConfig config, Devices devices)
   resources_ = std::make_unique<EngineResources>(*pictures_, *audio_);
   scenes_ = std::make_unique<SceneLibrary>(registry_, *world_, *resources_, config_.assetsDir);
   world_->setSceneLibrary(scenes_.get());
-  registerEngineComponents(registry_);
+  registerEngineComponents(registry_, config_.referenceSize);
 }
 
 Engine::~Engine() {
@@ -75,7 +74,7 @@ void Engine::tick() {
     raw.gamepad = {};
   }
   input_.update(raw);
-  processUiClicks();
+  clicks_.update(*world_, input_);
   physics_.step(*world_);
   world_->startAndTick();
   double dt = devices_.clock->deltaSeconds();
@@ -122,50 +121,6 @@ void Engine::drawNow() {
                 config_.referenceSize);
   devices_.video->requestFrame();
   devices_.video->render(list);
-}
-
-namespace {
-// The clickable button at a screen point: the topmost UI element there, or its nearest ancestor
-// with a button.
-Button* buttonAt(World& world, Vec2 p) {
-  std::vector<GraphicRaycaster*> casters;
-  for (auto& o : world.objects())
-    if (!o->destroyPending() && o->activeInHierarchy())
-      if (auto* rc = o->getComponent<GraphicRaycaster>()) casters.push_back(rc);
-  // The canvas drawn last takes the click first: by sorting order, then creation.
-  auto order = [](const GraphicRaycaster* rc) {
-    const Canvas* c = ui::canvasOf(rc->object());
-    return c ? c->sortingOrder : 0;
-  };
-  std::stable_sort(casters.begin(), casters.end(),
-                   [&](const GraphicRaycaster* a, const GraphicRaycaster* b) {
-                     return order(a) < order(b);
-                   });
-  for (auto it = casters.rbegin(); it != casters.rend(); ++it) {
-    std::vector<RaycastResult> hits;
-    (*it)->raycast(PointerEventData{p}, hits);
-    if (hits.empty()) continue;
-    for (SceneObject* o = hits.front().object; o; o = o->parent())
-      if (auto* b = o->getComponent<Button>()) return b;
-    return nullptr;
-  }
-  return nullptr;
-}
-}  // namespace
-
-void Engine::processUiClicks() {
-  if (input_.pointerDown()) {
-    Button* b = buttonAt(*world_, input_.pointerPosition());
-    pressedButton_ = (b && b->interactable) ? b->object().id() : 0;
-  } else if (input_.pointerUp() && pressedButton_) {
-    uint64_t pressed = std::exchange(pressedButton_, 0);
-    Button* b = buttonAt(*world_, input_.pointerPosition());
-    if (!b || b->object().id() != pressed || !b->interactable) return;
-    if (auto* es = world_->findObjectOfType<EventSystem>()) es->setSelected(&b->object());
-    // A copy: a handler may change the button's list.
-    auto handlers = b->onClick;
-    for (const HandlerBinding& h : handlers) h();
-  }
 }
 
 }  // namespace rr

@@ -31,6 +31,7 @@
 #include "platform/services/routine.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/clicks.h"
 #include "platform/ui/ui.h"
 
 namespace rr {
@@ -100,7 +101,6 @@ class Engine final : public Context {
   bool quitRequested() const;
 
  private:
-  void processUiClicks();
   void drawAndCapture();
 
   EngineConfig config_;
@@ -120,10 +120,11 @@ class Engine final : public Context {
   std::unique_ptr<SceneLibrary> scenes_;
   std::unique_ptr<AdNetwork> ads_;
   int64_t frame_ = 0;
-  uint64_t pressedButton_ = 0;  // object id of the button under the pointer at press time
+  ButtonClicks clicks_;
 };
 
-// Registers the engine's own components (pictures, colliders, UI, audio) with the registry.
-void registerEngineComponents(Registry& registry);
+// Registers the engine's own components (pictures, colliders, UI, audio) with the registry; a
+// canvas starts with `referenceSize`, the units the screen spans.
+void registerEngineComponents(Registry& registry, Vec2 referenceSize);
 
 }  // namespace rr

@@ -75,12 +75,13 @@ void describeAudioChannel(ComponentInfo& info) {
 
 }  // namespace
 
-void registerEngineComponents(Registry& r) {
+void registerEngineComponents(Registry& r, Vec2 referenceSize) {
   r.add<SpriteRenderer>("SpriteRenderer", describeSpriteRenderer);
   r.add<SpriteMask>("SpriteMask", describeSpriteMask);
   r.add<BoxCollider>("BoxCollider", describeBoxCollider);
   r.add<RectTransform>("RectTransform", describeRectTransform);
-  r.add<Canvas>("Canvas", describeCanvas);
+  r.add<Canvas>("Canvas", describeCanvas,
+                [referenceSize] { return std::make_unique<Canvas>(referenceSize); });
   r.add<Text>("Text", describeText);
   r.add<Image>("Image", describeImage);
   r.add<Button>("Button", describeButton);

@@ -23,7 +23,8 @@ struct Rig {
   TestGame game;
   FakeAdNetwork& ads;
   Rig(const std::string& scene, int32_t sound)
-      : game(test::TestGameOptions{.settings = {{"INITIAL", 1}, {"SOUND", sound}}}),
+      : game(test::TestGameOptions{
+            .settings = {{"INITIAL", 1}, {"SOUND", sound}, {"LAST_STAGE", 3}}}),
         ads(test::addFakeAds(game)) {
     game.load(scene);
     game.frame();
@@ -33,9 +34,10 @@ struct Rig {
     auto* image = game.find<Image>("BUTTON_SOUND");
     return image && image->sprite() ? image->sprite()->name : "<none>";
   }
-  int32_t committedSound() {
+  int32_t committedSound() { return committed("SOUND"); }
+  int32_t committed(const std::string& key) {
     auto s = test::committedSettings(game.dataDir());
-    auto it = s.find("SOUND");
+    auto it = s.find(key);
     return it == s.end() ? -1 : std::get<int32_t>(it->second);
   }
 };
@@ -68,6 +70,8 @@ TEST_P(AdsInterstitialSound, TurnsTheSwitchOffWhileShownAndGivesItBackOnClose) {
   EXPECT_EQ(r.ads.interstitial().shows, 1);
   EXPECT_EQ(r.game.store().getInt("SOUND", -1), c.mutedWhileShown ? 0 : c.sound);
   EXPECT_EQ(r.committedSound(), c.mutedWhileShown ? 0 : c.sound);
+  // The switch as it was is committed with the 0, so that a quit now cannot lose it.
+  EXPECT_EQ(r.committed("SOUND_BEFORE_AD"), c.mutedWhileShown ? c.sound : -1);
   if (c.mutedWhileShown) {
     EXPECT_TRUE(r.game.engine().audio().playing().empty());
     if (hasSoundButton) {
@@ -81,6 +85,7 @@ TEST_P(AdsInterstitialSound, TurnsTheSwitchOffWhileShownAndGivesItBackOnClose) {
   r.game.frame();
   EXPECT_EQ(r.game.store().getInt("SOUND", -1), c.sound);
   EXPECT_EQ(r.committedSound(), c.sound);
+  EXPECT_EQ(r.committed("SOUND_BEFORE_AD"), -1);
   if (hasSoundButton) {
     EXPECT_EQ(r.soundFace(), c.sound == 1 ? "button_sound_on" : "button_sound_off");
   }
@@ -94,6 +99,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdsInterstitialSound,
                                            SoundCase{"IntroWithSoundOn", "Intro", 1, true},
                                            SoundCase{"IntroWithSwitchAtTwo", "Intro", 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A launch that finds the switch of before an interstitial (the game quit, or was killed, with
+// the card up) gives it back, saved, and drops the key.
+TEST(AdsFlow, ALaunchAfterAQuitDuringTheInterstitialGivesTheSwitchBack) {
+  TestGame g(test::TestGameOptions{.settings = {{"INITIAL", 1}, {"SOUND", 0}, {"SOUND_BEFORE_AD", 1}}});
+  g.load("Intro");
+  g.frame();
+  EXPECT_EQ(g.store().getInt("SOUND", -1), 1);
+  auto committed = test::committedSettings(g.dataDir());
+  EXPECT_EQ(std::get<int32_t>(committed.at("SOUND")), 1);
+  EXPECT_EQ(committed.count("SOUND_BEFORE_AD"), 0u);
+}
 
 TEST(AdsFlow, OtherScenesNeverShowALoadedInterstitial) {
   for (const char* scene : {"Stage", "Share", "Stage1"}) {
@@ -134,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AdsButtonGuard,
     ::testing::Values(GuardCase{"PlayInIntro", "Intro", [](MainGameScript& m) { m.OnButtonPlayPressed(); }, "Stage", true},
                       GuardCase{"RestartInOver", "Over", [](MainGameScript& m) { m.OnButtonRestartPressed(); }, "Intro", true},
+                      GuardCase{"RetryInOver", "Over", [](MainGameScript& m) { m.OnButtonRetryPressed(); }, "Stage3", true},
                       GuardCase{"ShareInOver", "Over", [](MainGameScript& m) { m.OnButtonSharePressed(); }, "Share", false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -23,8 +23,9 @@ AdRequest testRequest() {
 
 // A network that draws its cards in the game, given to the game, on the stage select screen.
 SimulatedAdNetwork& drawnNetwork(test::TestGame& game) {
-  auto owned = std::make_unique<SimulatedAdNetwork>(SimulatedAdConfig{.latencyFrames = 1},
-                                                    &game.world(), &game.engine().pictures());
+  auto owned = std::make_unique<SimulatedAdNetwork>(
+      SimulatedAdConfig{.latencyFrames = 1},
+      AdScreen{game.world(), game.engine().pictures(), game.engine().config().referenceSize});
   SimulatedAdNetwork& net = *owned;
   game.engine().setAdNetwork(std::move(owned));
   game.load("Stage");
@@ -52,6 +53,39 @@ std::shared_ptr<std::vector<std::string>> listen(A& ad) {
 
 void frames(SimulatedAdNetwork& n, int count) {
   for (int i = 0; i < count; ++i) n.endOfFrame();
+}
+
+// The frequency cap: once an interstitial has opened, interstitial loads get no fill for the cap's
+// frames, counted on the network's frames from the opening; other kinds and later loads fill.
+TEST(SimulatedAds, TheCapAnswersNoFillToInterstitialsForItsFramesAfterOneOpened) {
+  SimulatedAdNetwork net(SimulatedAdConfig{.latencyFrames = 1, .interstitialCapFrames = 100});
+  const AdSettings settings = test::buildAdSettings();
+  auto loadOne = [&](AdKind kind) {
+    std::shared_ptr<LoadingAd> ad;
+    std::shared_ptr<std::vector<std::string>> seen;
+    if (kind == AdKind::Interstitial) {
+      auto i = net.createInterstitial(settings.interstitialUnitId);
+      seen = listen(*i);
+      ad = i;
+    } else {
+      auto r = net.createRewardedAd(settings.rewardedUnitId);
+      seen = listen(*r);
+      ad = r;
+    }
+    ad->loadAd(testRequest());
+    frames(net, 1);
+    return std::pair{ad, seen->empty() ? std::string() : seen->back()};
+  };
+  auto [first, firstSeen] = loadOne(AdKind::Interstitial);
+  EXPECT_EQ(firstSeen, "loaded");  // nothing opened yet: no cap
+  std::static_pointer_cast<InterstitialAd>(first)->show();
+  frames(net, 1);
+  net.closeCard();  // too early to close; the cap runs whether or not the card is up
+  EXPECT_EQ(loadOne(AdKind::Interstitial).second, "failed: no fill");
+  EXPECT_EQ(loadOne(AdKind::Rewarded).second, "loaded");
+  frames(net, 96);  // the cap's last frame: the 100th after the opening's
+  EXPECT_EQ(loadOne(AdKind::Interstitial).second, "failed: no fill");
+  EXPECT_EQ(loadOne(AdKind::Interstitial).second, "loaded");
 }
 
 TEST(SimulatedAds, ALoadIsDeliveredBetweenFramesAfterItsLatency) {

@@ -20,6 +20,7 @@ struct AdsValueCase {
   double fill;
   int latency;
   std::vector<std::pair<std::string, std::string>> failures;
+  int cap = 0;
 };
 
 class AdsOption : public ::testing::TestWithParam<AdsValueCase> {};
@@ -31,12 +32,14 @@ TEST_P(AdsOption, ReadsOffOnAndKeysThatImplyOn) {
     EXPECT_EQ(o.ads.fill.value_or(1.0), c.fill) << c.value;
     EXPECT_EQ(o.ads.latencyFrames.value_or(40), c.latency) << c.value;
     EXPECT_EQ(o.ads.failures, c.failures) << c.value;
+    EXPECT_EQ(o.ads.capFrames.value_or(0), c.cap) << c.value;
     // A recording writes the value back as text; it must read as the same ad network.
     const AdsOptions back = parseAdsValue(adsValueText(o.ads, false));
     EXPECT_EQ(back.on, o.ads.on) << c.value;
     EXPECT_EQ(back.fill, o.ads.fill) << c.value;
     EXPECT_EQ(back.latencyFrames, o.ads.latencyFrames) << c.value;
     EXPECT_EQ(back.failures, o.ads.failures) << c.value;
+    EXPECT_EQ(back.capFrames, o.ads.capFrames) << c.value;
   }
 }
 
@@ -46,14 +49,17 @@ INSTANTIATE_TEST_SUITE_P(
                       AdsValueCase{"fill=0", true, 0.0, 40, {}},
                       AdsValueCase{"fill=0.25,latency=3", true, 0.25, 3, {}},
                       AdsValueCase{"fail=rewarded:no network: try later,fail=banner:x", true, 1.0, 40,
-                                   {{"rewarded", "no network: try later"}, {"banner", "x"}}}));
+                                   {{"rewarded", "no network: try later"}, {"banner", "x"}}},
+                      AdsValueCase{"cap=7200", true, 1.0, 40, {}, 7200},
+                      AdsValueCase{"latency=5,cap=0", true, 1.0, 5, {}, 0}));
 
 TEST(AdsOption, UnsetLeavesTheChoiceToTheRunAndBadValuesAreRefused) {
   EXPECT_FALSE(parseOptions({"--headless"}).ads.on.has_value());
   EXPECT_EQ(adsValueText({}, true), "on");  // unset: what the run chose
   EXPECT_EQ(adsValueText({}, false), "off");
   for (const char* bad : {"", "yes", "fill", "fill=1.5", "fill=x", "latency=0", "latency=2.5",
-                          "fail=popup:x", "fail=banner", "fail=banner:", "on,fill=1", "fill=1,"}) {
+                          "fail=popup:x", "fail=banner", "fail=banner:", "on,fill=1", "fill=1,",
+                          "cap=-1", "cap=x", "cap="}) {
     EXPECT_THROW(parseOptions({"--ads", bad}), std::invalid_argument) << bad;
   }
   EXPECT_THROW(parseOptions({"--ads"}), std::invalid_argument);

@@ -2,7 +2,7 @@
 // the game as such, so that a click on a button works while the built-in player is on.
 #include <gtest/gtest.h>
 
-#include "app/autoplay.h"
+#include "app/players/sweep_player.h"
 #include "platform/backends/headless/headless.h"
 
 namespace rr {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/careful_player.h"
+#include "app/players/careful_planner.h"
 #include "app/options.h"
 #include "game/entities/bullet_script.h"
 #include "game/player/cockroach_script.h"

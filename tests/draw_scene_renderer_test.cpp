@@ -254,11 +254,46 @@ TEST_F(SceneMaskTest, MaskedRenderersReferenceTheFirstActiveMask) {
   EXPECT_EQ(std::get<DrawQuad>(list.items[1]).mask, -1);
 }
 
+// The world's draw offset shifts the field, its masks included, and leaves the canvas where it is:
+// a shake of the picture under a still HUD.
+TEST_F(SceneMaskTest, TheFieldDrawOffsetShiftsTheFieldAndNotTheCanvas) {
+  addMask(0.5f);
+  addHidden();
+  SceneObject& canvas = game.world().createObject("Canvas");
+  canvas.addComponent<Canvas>(Vec2{720, 1280});
+  SceneObject& panel = game.world().createObject("panel");
+  panel.setParent(&canvas);
+  panel.addComponent<RectTransform>().size = {200, 200};
+  panel.addComponent<Image>().setSprite(sprite(solid(4, 4, {0, 0, 1, 1})));
+  auto build = [this] {
+    DrawList list;
+    buildDrawList(game.world(), 72, 128, list, game.engine().config().referenceSize);
+    return list;
+  };
+  const DrawList still = build();
+  game.world().setFieldDrawOffset({50, -20});
+  const DrawList shaken = build();
+  ASSERT_EQ(still.items.size(), shaken.items.size());
+  ASSERT_EQ(still.masks.size(), 1u);
+  // 720 units are 72 pixels: 50 units right is 5 pixels, 20 down is 2.
+  EXPECT_FLOAT_EQ(shaken.masks[0].toScreen.tx - still.masks[0].toScreen.tx, 5.0f);
+  EXPECT_FLOAT_EQ(shaken.masks[0].toScreen.ty - still.masks[0].toScreen.ty, -2.0f);
+  const auto& fieldBefore = std::get<DrawQuad>(still.items[0]);
+  const auto& fieldAfter = std::get<DrawQuad>(shaken.items[0]);
+  EXPECT_FLOAT_EQ(fieldAfter.toScreen.tx - fieldBefore.toScreen.tx, 5.0f);
+  EXPECT_FLOAT_EQ(fieldAfter.toScreen.ty - fieldBefore.toScreen.ty, -2.0f);
+  const auto& canvasBefore = std::get<DrawQuad>(still.items.back());
+  const auto& canvasAfter = std::get<DrawQuad>(shaken.items.back());
+  EXPECT_FLOAT_EQ(canvasAfter.toScreen.tx, canvasBefore.toScreen.tx);
+  EXPECT_FLOAT_EQ(canvasAfter.toScreen.ty, canvasBefore.toScreen.ty);
+  game.world().setFieldDrawOffset({});
+}
+
 // The canvas: a screen-sized tree of rectangles in canvas units (720 x 1280).
 class CanvasDrawTest : public SceneDrawTest {
  protected:
   CanvasDrawTest() : canvas(game.world().createObject("Canvas")) {
-    canvas.addComponent<Canvas>();
+    canvas.addComponent<Canvas>(Vec2{720, 1280});
   }
   SceneObject& element(const std::string& name, Vec2 position, Vec2 size,
                        SceneObject* parent = nullptr) {

@@ -288,6 +288,48 @@ TEST(PauseButton, EachPressFlipsTheFlagAndTheFace) {
   }
 }
 
+// Going out of sight (a hidden page, a minimised window, the app in the background) pauses a
+// stage in play as the pause button does, once; it never un-pauses one, and leaves other scenes
+// and a stage that is over alone.
+struct HiddenCase {
+  const char* name;
+  const char* scene;
+  std::function<void(MainGameScript&)> before;
+  bool pausedAfter;
+};
+
+class HiddenPage : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenPage, PausesOnlyAStageInPlay) {
+  const HiddenCase& c = GetParam();
+  TestGame g(c.scene, {.settings = {{"INITIAL", 1}}});
+  g.frame();
+  if (c.before) c.before(controller(g));
+  g.frame();
+  g.input().hidden = true;
+  g.frame();
+  g.input().hidden = false;
+  g.frame(3);
+  EXPECT_EQ(controller(g).PAUSE, c.pausedAfter);
+  if (g.object("BUTTON_PAUSE")) {
+    EXPECT_EQ(spriteOf(g, "BUTTON_PAUSE"), c.pausedAfter ? "button_play_game" : "button_pause_game");
+  }
+  // The PAUSED overlay shows only over a stage still in play.
+  if (g.object("UI_PAUSED")) {
+    EXPECT_EQ(g.object("UI_PAUSED")->activeInHierarchy(), c.pausedAfter);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, HiddenPage,
+    ::testing::Values(
+        HiddenCase{"StageInPlay", "Stage2", nullptr, true},
+        HiddenCase{"StageAlreadyPaused", "Stage2", [](MainGameScript& m) { m.OnButtonPausePressed(); },
+                   true},
+        HiddenCase{"StageOver", "Stage2", [](MainGameScript& m) { m.GameOver(); }, false},
+        HiddenCase{"Title", "Intro", nullptr, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GameOver, StopsTheMusic) {
   TestGame g("Stage3", {.settings = {{"INITIAL", 1}, {"SOUND", 1}}});
   g.frame();

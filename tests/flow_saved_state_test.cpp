@@ -22,6 +22,8 @@ const std::map<std::string, int32_t> kFirstRun = {
     {"INITIAL", 1},        {"SCORE", 0},          {"MODE", 0},           {"LEVEL", 0},
     {"HI_SCORE", 0},       {"SOUND", 1},          {"UNLOCK_STAGE_1", 1}, {"UNLOCK_STAGE_2", 0},
     {"UNLOCK_STAGE_3", 0}, {"UNLOCK_STAGE_4", 0}, {"UNLOCK_STAGE_5", 0}, {"UNLOCK_STAGE_6", 0},
+    // Ours: the gallery's stage 6 and the first-play hint start again too.
+    {"CLEAR_STAGE_6", 0},  {"HINT_DRAG_DONE", 0},
 };
 
 std::optional<int32_t> intOf(const std::map<std::string, SettingsStore::Value, std::less<>>& m,

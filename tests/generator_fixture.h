@@ -16,7 +16,8 @@ namespace rr::test {
 
 class GeneratorGame : public FieldGame {
  public:
-  explicit GeneratorGame(TestGameOptions options = fieldGameOptions()) : FieldGame(std::move(options)) {
+  explicit GeneratorGame(TestGameOptions options = fieldGameOptions(), int32_t firstFormationDelay = 0)
+      : FieldGame(std::move(options)) {
     SceneObject& playerObject = world().createObject("COCKROACH");
     player = &playerObject.addComponent<CockroachScript>();
     loop = &field->addComponent<ObstacleLoopScript>();
@@ -42,6 +43,7 @@ class GeneratorGame : public FieldGame {
     g.SPEED_Y = 5;
     g.SCRIPT_COCKROACH = player;
     g.SCRIPT_MAIN_GAME = main;
+    g.FIRST_FORMATION_DELAY = firstFormationDelay;
     // The start steps run in the first frame; the generator is switched on after them.
     game.frame();
     player->floatHP = player->floatMaxHP = 3;

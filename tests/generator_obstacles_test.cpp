@@ -235,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "MAX_RANDOM_O_X"},
         LaneScene{"VerticalIgnoresTheYRange",
                   R"("MOVE_HORIZONTAL": false, "MIN_RANDOM_O_X": -300, "MAX_RANDOM_O_X": 300)",
+                  nullptr},
+        // The grace before the first formation is refused below zero, like the lanes.
+        LaneScene{"GraceBelowZero",
+                  R"("MIN_RANDOM_O_Y": 0, "MAX_RANDOM_O_Y": 256, "FIRST_FORMATION_DELAY": -1)",
+                  "FIRST_FORMATION_DELAY"},
+        LaneScene{"GraceOfZero",
+                  R"("MIN_RANDOM_O_Y": 0, "MAX_RANDOM_O_Y": 256, "FIRST_FORMATION_DELAY": 0)",
                   nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

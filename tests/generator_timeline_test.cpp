@@ -39,6 +39,40 @@ TEST_F(GeneratorTimeline, FirstFormationInTheFirstUnpausedTick) {
   EXPECT_EQ(loop.intSpawnEnemyTime, 20);
 }
 
+// The grace before the first formation counts only the ticks the generator runs: a pause (or a
+// switched-off generator) during it puts the first formation off by as many frames.
+struct GraceCase {
+  const char* name;
+  int32_t delay;
+  int pausedFrames;  // paused after the first counted tick
+  int switchedOffFrames;
+};
+
+class GeneratorGrace : public ::testing::TestWithParam<GraceCase> {};
+
+TEST_P(GeneratorGrace, FirstFormationComesAfterTheCountedGrace) {
+  const GraceCase& c = GetParam();
+  test::GeneratorGame g(test::fieldGameOptions(), c.delay);
+  const int expected = c.delay + 1 + c.pausedFrames + c.switchedOffFrames;
+  int first = 0;
+  for (int frame = 1; frame <= expected + 5 && first == 0; ++frame) {
+    g.main->PAUSE = frame > 1 && frame <= 1 + c.pausedFrames;
+    g.loop->setActive(!(frame > 1 && frame <= 1 + c.switchedOffFrames));
+    g.game.frame();
+    if (g.loop->intSpawnCount == 9) first = frame;
+  }
+  EXPECT_EQ(first, expected);
+  EXPECT_GT(g.count("Enemy") + g.count("Enemy_Block"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GeneratorGrace,
+                         ::testing::Values(GraceCase{"NoneAsBefore", 0, 0, 0},
+                                           GraceCase{"OneTick", 1, 0, 0},
+                                           GraceCase{"FortyTicks", 40, 0, 0},
+                                           GraceCase{"PausedMidway", 40, 7, 0},
+                                           GraceCase{"SwitchedOffMidway", 40, 0, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GeneratorTimeline, SwitchedOffOrStoppedItCountsNothing) {
   ObstacleLoopScript& loop = *g.loop;
   g.game.frame(5);

@@ -74,6 +74,7 @@ void expectSame(const RawInput& got, const RawInput& want, int frame) {
   EXPECT_EQ(got.gamepad.west, want.gamepad.west);
   EXPECT_EQ(got.gamepad.south, want.gamepad.south);
   EXPECT_EQ(got.quit, want.quit);
+  EXPECT_EQ(got.hidden, want.hidden);
 }
 
 TEST(InputRecording, ReplaysEveryFrameAsRecorded) {
@@ -83,6 +84,8 @@ TEST(InputRecording, ReplaysEveryFrameAsRecorded) {
   RawInput quit = back;
   quit.backPressed = false;
   quit.quit = true;
+  RawInput hidden = pointer(false, {0.1f, 1e-7f});
+  hidden.hidden = true;
   std::vector<Frame> frames = {
       {pointer(false, {}), 1.0 / 40},
       {pointer(false, {0.1f, 1e-7f}), 0.025000008},                       // hover
@@ -101,6 +104,9 @@ TEST(InputRecording, ReplaysEveryFrameAsRecorded) {
       {back},
       {pointer(false, {0.1f, 1e-7f})},
       {quit},
+      {hidden},
+      {hidden},  // hidden again in the next frame: a notice of its own
+      {pointer(false, {0.1f, 1e-7f})},
       {pointer(false, {nan, 3}), 1.0 / 40, 450, 800, pointer(false, {0.1f, 1e-7f}), true},
       // The window doubled: positions are written on the screen of the start.
       {pointer(true, {900, 1600}), 1.0 / 40, 900, 1600, pointer(true, {450, 800}), true},

@@ -3,12 +3,16 @@
 // percentage; and the gallery of the "Ending" scene by what the store says is cleared.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/entities/enemy1_script.h"
 #include "game/flow/main_game_script.h"
 #include "game/player/cockroach_script.h"
 #include "platform/draw/displays.h"
 #include "platform/draw/texture.h"
 #include "platform/platform.h"
+#include "platform/ui/ui.h"
+#include "tests/flow_test_support.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
@@ -205,6 +209,145 @@ TEST(Gallery, ShowsThePicturesOfTheStagesClearedSoFar) {
     EXPECT_EQ(g.find<Text>("UI_TITLE")->text(), c.title) << c.name;
     EXPECT_EQ(g.find<Text>("UI_SCORE")->text(), "SCORE 777") << c.name;
   }
+}
+
+}  // namespace
+}  // namespace rr
+
+namespace rr {
+namespace {
+
+// The clear's band, its words and its tally sit over the HUD above the picture (the picture is the
+// 640 x 640 square at the screen's centre, up to y 960 of 1280), never over it.
+TEST(StageClearMoment, TheBannerAndTallySitAboveThePicture) {
+  Play p;
+  p.main->Stage2();
+  p.game.frame();
+  for (const char* name : {"STAGE_CLEAR_PANEL", "UI_STAGE_CLEAR", "UI_STAGE_TALLY"}) {
+    ASSERT_TRUE(p.shown(name)) << name;
+    RectF r = ui::screenRect(*p.game.find<RectTransform>(name));
+    EXPECT_GE(r.y, 960.0f) << name;
+    EXPECT_LE(r.y + r.h, 1280.0f) << name;
+  }
+}
+
+// The stage's score counts up from nothing over 30 ticks, the run's score with it, and waits
+// while the game is paused.
+TEST(StageClearMoment, TheStagesScoreCountsUpAndWaitsWhilePaused) {
+  Play p;
+  p.main->addScore(60);
+  p.main->Stage2();
+  auto gain = [&p] {
+    const std::string t = p.text("UI_STAGE_TALLY");
+    return std::stoi(t.substr(t.find('+') + 1));
+  };
+  p.game.frame();
+  EXPECT_EQ(p.text("UI_STAGE_TALLY"), "STAGE +0\nSCORE 0\nHP 3/3");
+  p.game.frame(10);
+  EXPECT_EQ(gain(), 20);
+  p.main->OnButtonPausePressed();
+  p.game.frame(5);
+  EXPECT_EQ(gain(), 22) << "it stays where the last unpaused tick left it";
+  p.main->OnButtonPausePressed();
+  int last = gain();
+  for (int i = 0; i < 30; ++i) {
+    p.game.frame();
+    EXPECT_GE(gain(), last);
+    last = gain();
+  }
+  EXPECT_EQ(p.text("UI_STAGE_TALLY"), "STAGE +60\nSCORE 60\nHP 3/3");
+}
+
+// The sparkles go over the gaps that were still covered when the stage was cleared, one after
+// another, and are gone by the end of the delay.
+TEST(StageClearMoment, SparklesRunOverTheLastGaps) {
+  Play p;
+  CockroachScript& r = *p.roach;
+  const int w = r.BG_PIXELS_W;
+  // Only a band along the bottom left of the picture is still covered.
+  for (int y = 0; y < r.BG_PIXELS_H; ++y)
+    for (int x = 0; x < w; ++x)
+      r.COLOR_BG_PIXELs[static_cast<size_t>(y * w + x)].a = (y < 40 && x < 256) ? 0.0f : 1.0f;
+  p.main->Stage2();
+  std::vector<int> firstSeen(10, -1);
+  for (int tick = 0; tick < 48; ++tick) {
+    p.game.frame();
+    for (int k = 0; k < 10; ++k) {
+      SpriteRenderer* s = p.renderer(("SPARKLE_" + std::to_string(k + 1)).c_str());
+      if (!s->enabled()) continue;
+      if (firstSeen[static_cast<size_t>(k)] < 0) firstSeen[static_cast<size_t>(k)] = tick;
+      Vec3 at = s->object().localPosition();
+      // The band's field units: x from -320 to 0, y from -320 to -270.
+      EXPECT_LT(at.x, 0.0f) << k;
+      EXPECT_LT(at.y, -270.0f) << k;
+    }
+  }
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(firstSeen[static_cast<size_t>(k)], 3 * k) << k;
+  for (int k = 1; k <= 10; ++k)
+    EXPECT_FALSE(p.renderer(("SPARKLE_" + std::to_string(k)).c_str())->enabled()) << k;
+}
+
+// A hit shakes the field's drawing for 0.2 s by at most 6 units, and nothing's position with it.
+TEST(FieldShakeMoment, AHitShakesTheDrawingBrieflyAndMovesNothing) {
+  Play p;
+  World& world = p.game.world();
+  p.game.frame();
+  EXPECT_EQ(world.fieldDrawOffset().x, 0.0f);
+  const Vec3 roachAt = p.roach->object().localPosition();
+  p.main->PAUSE = true;  // the field stands still; the shake follows the pause too
+  p.roach->floatHP = 2;
+  p.game.frame();
+  EXPECT_EQ(world.fieldDrawOffset().x, 0.0f) << "paused: it waits";
+  p.main->PAUSE = false;
+  int shaken = 0;
+  for (int i = 0; i < 12; ++i) {
+    p.game.frame();
+    Vec2 o = world.fieldDrawOffset();
+    EXPECT_LE(std::fabs(o.x), 6.0f);
+    EXPECT_LE(std::fabs(o.y), 6.0f);
+    if (o.x != 0 || o.y != 0) ++shaken;
+  }
+  EXPECT_EQ(shaken, 8);
+  EXPECT_EQ(world.fieldDrawOffset().x, 0.0f);
+  EXPECT_FLOAT_EQ(p.roach->object().localPosition().x, roachAt.x);
+}
+
+// The first-play hint: shown to a new player until the first drag once the cockroach obeys, then
+// gone for good, also in later scenes.
+TEST(HintMoment, ShowsUntilTheFirstDragAndStaysAwayAfterIt) {
+  const auto data = test::freshTempDir("hint");
+  {
+  TestGame game{"Stage1", test::TestGameOptions{.dataDir = data, .settings = {{"INITIAL", 1}}}};
+  game.frame();
+  ASSERT_TRUE(game.object("UI_HINT_DRAG") && game.object("UI_HINT_DRAG")->activeInHierarchy());
+  auto* roach = game.find<CockroachScript>("COCKROACH");
+  auto drag = [&game](float dx) {
+    game.input().mouseHeld = true;
+    game.input().mousePosition = {360, 200};
+    game.frame();
+    game.input().mousePosition = {360 + dx, 200};
+    game.frame();
+    game.input().mouseHeld = false;
+    game.frame();
+  };
+  drag(20);  // during the entry walk the drag moves nothing
+  ASSERT_TRUE(roach->boolIsInitail);
+  EXPECT_TRUE(game.object("UI_HINT_DRAG")->activeInHierarchy());
+  const float handX = game.find<RectTransform>("UI_HINT_HAND")->anchoredPosition.x;
+  game.frame(10);
+  EXPECT_NE(game.find<RectTransform>("UI_HINT_HAND")->anchoredPosition.x, handX) << "it moves";
+  for (int i = 0; i < 400 && roach->boolIsInitail; ++i) game.frame();
+  drag(20);
+  EXPECT_FALSE(game.object("UI_HINT_DRAG")->activeInHierarchy()) << "hidden";
+  auto saved = test::committedSettings(game.dataDir());
+  EXPECT_EQ(std::get<int32_t>(saved.at("HINT_DRAG_DONE")), 1);
+  }
+  {
+  TestGame later{"Stage2", test::TestGameOptions{.dataDir = data}};
+  later.frame();
+  EXPECT_FALSE(later.object("UI_HINT_DRAG")->activeInHierarchy());
+  }
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -146,7 +146,8 @@ TEST_F(RunnerOverGameScenes, FreshRunOpensOnTitleWithFirstRunSettings) {
   const nlohmann::json want = {{"INITIAL", 1},        {"SCORE", 0},          {"MODE", 0},
                                {"LEVEL", 0},          {"HI_SCORE", 0},       {"SOUND", 1},
                                {"UNLOCK_STAGE_1", 1}, {"UNLOCK_STAGE_2", 0}, {"UNLOCK_STAGE_3", 0},
-                               {"UNLOCK_STAGE_4", 0}, {"UNLOCK_STAGE_5", 0}, {"UNLOCK_STAGE_6", 0}};
+                               {"UNLOCK_STAGE_4", 0}, {"UNLOCK_STAGE_5", 0}, {"UNLOCK_STAGE_6", 0},
+                               {"CLEAR_STAGE_6", 0},  {"HINT_DRAG_DONE", 0}};
   EXPECT_EQ(d["settings"], want);
 }
 

@@ -35,6 +35,7 @@ struct StageCase {
   float targetX;  // where the cockroach's entry walk ends
   float targetY;
   int32_t minEnemyX;  // the generator's MIN_RANDOM_E_X
+  int32_t firstFormationDelay;
 };
 
 class StageSettingsTest : public ::testing::TestWithParam<StageCase> {};
@@ -62,6 +63,7 @@ TEST_P(StageSettingsTest, LoadsItsOwnValuesOverTheBase) {
   EXPECT_FLOAT_EQ(player->TARGET_X, c.targetX);
   EXPECT_FLOAT_EQ(player->TARGET_Y, c.targetY);
   EXPECT_EQ(generator->MIN_RANDOM_E_X, c.minEnemyX);
+  EXPECT_EQ(generator->FIRST_FORMATION_DELAY, c.firstFormationDelay);
   // What the stages share comes from the base.
   EXPECT_FLOAT_EQ(player->START_Y, -700);
   EXPECT_FLOAT_EQ(player->SPEED_X, 10);
@@ -92,18 +94,18 @@ TEST_P(StageSettingsTest, HasEveryObjectOfTheBaseAndNoOther) {
 INSTANTIATE_TEST_SUITE_P(
     Stages, StageSettingsTest,
     ::testing::Values(
-        StageCase{"Stage1", "hidden_stage_1", true, "STAGE2", "STAGE 1", 3, 40, false, 0, 0, 0,
-                  0, -240, -320},
+        StageCase{"Stage1", "hidden_stage_1", true, "STAGE2", "STAGE 1", 3, 80, false, 0, 0, 0,
+                  0, -240, -320, 30},
         StageCase{"Stage2", "hidden_stage_2", false, "STAGE3", "STAGE 2", 3, 28, true, 16, 1, 1,
-                  0, -320, -320},
-        StageCase{"Stage3", "hidden_stage_3", true, "STAGE4", "STAGE 3", 3, 12, false, 24, 2, 2,
-                  0, -30, -320},
+                  0, -320, -320, 75},
+        StageCase{"Stage3", "hidden_stage_3", true, "STAGE4", "STAGE 3", 3, 16, false, 24, 2, 2,
+                  0, -30, -320, 35},
         StageCase{"Stage4", "hidden_stage_4", false, "STAGE5", "STAGE 4", 5, 24, true, 32, 3, 3,
-                  0, -320, -320},
+                  0, -320, -320, 120},
         StageCase{"Stage5", "hidden_stage_5", true, "STAGE6", "STAGE 5", 3, 20, false, 40, 3, 4,
-                  -320, -150, -270},
-        StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 10, 35, true, 56, 5, 5,
-                  0, 320, -320}),
+                  -320, -150, -270, 35},
+        StageCase{"Stage6", "hidden_stage_6", false, "STAGE1", "STAGE 6", 6, 20, true, 64, 5, 5,
+                  0, 320, -320, 150}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(StageFiles, ABadOverrideStopsTheGameWithStatusTwoAndItsMessage) {

@@ -37,5 +37,33 @@ TEST(ScriptedPointerTakeover, ClickIsPressedAndReleasedOverAHeldInnerPointer) {
   }
 }
 
+// What the window reports besides the pointer reaches the game through a script that has nothing
+// to say that frame: the back key, a closed window, a hidden one.
+struct NoticeCase {
+  const char* name;
+  bool RawInput::*field;
+};
+
+class ScriptedWindowNotice : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(ScriptedWindowNotice, PassesThroughFromTheWindow) {
+  ScriptedInput input({}, [](const std::string&) -> std::optional<Vec2> { return std::nullopt; });
+  auto window = std::make_unique<ProgrammableInput>();
+  ProgrammableInput& source = *window;
+  input.setInner(std::move(window));
+  RawInput raw;
+  input.poll(0, raw);
+  EXPECT_FALSE(raw.*GetParam().field);
+  source.next.*GetParam().field = true;
+  input.poll(1, raw);
+  EXPECT_TRUE(raw.*GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptedPointerTakeover, ScriptedWindowNotice,
+                         ::testing::Values(NoticeCase{"Back", &RawInput::backPressed},
+                                           NoticeCase{"Quit", &RawInput::quit},
+                                           NoticeCase{"Hidden", &RawInput::hidden}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace rr

@@ -641,13 +641,23 @@ struct PauseCase {
 class Pause : public SdlInputTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(Pause, AwayAndBackInOneFrameResumesOnceWithoutLosingInput) {
+  frame();
   RawInput r = frame({GetParam().away, keyDown(SDL_SCANCODE_X),
                       GetParam().back});
   EXPECT_EQ(resumes, 1);
   EXPECT_TRUE(r.gamepad.south);
-  frame();
+  // The game hears of it once, though it is back already.
+  EXPECT_TRUE(r.hidden);
+  EXPECT_FALSE(frame().hidden);
   EXPECT_EQ(resumes, 1);
   EXPECT_TRUE(standstills.empty());  // no wait, so the sound never stopped
+}
+
+TEST_F(SdlInputTest, TheNewWindowsHideAndShowBeforeTheFirstPollAreNoNotice) {
+  EXPECT_FALSE(frame({windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)})
+                   .hidden);
+  EXPECT_TRUE(frame({windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)})
+                  .hidden);
 }
 
 TEST_P(Pause, PollWaitsUntilTheGameIsBack) {

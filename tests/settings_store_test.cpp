@@ -14,12 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
+#include "tests/support/busy_lane.h"
 #include "tests/support/test_game.h"
 
 namespace rr {
@@ -346,6 +349,24 @@ TEST_F(SettingsStoreTest, EverySaveReachesTheFileItselfByTheTimeTheStoreGoes) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   EXPECT_EQ(rows, (std::vector<std::string>{"HI_SCORE=39", "NAME=last"}));
+}
+
+// The checkpoints run on a lane of the worker pool that decodes never take: with every decoding
+// thread busy and fifty decodes queued behind them, the first save, which waits for the store's
+// first checkpoint, still ends.
+TEST_F(SettingsStoreTest, ASaveEndsWhileDecodesFillTheWorkerPool) {
+  test::BusyLane decodes(WorkerPool::shared(), WorkLane::Decode, 50);
+  auto saving = std::async(std::launch::async, [&] {
+    auto store = open();
+    store->setInt("HI_SCORE", 1);
+    store->save();
+  });
+  EXPECT_EQ(saving.wait_for(test::kHangGuard), std::future_status::ready)
+      << "the checkpoint waited for the decodes";
+  EXPECT_EQ(decodes.ran(), 0u);
+  decodes.release();
+  saving.get();
+  EXPECT_EQ(open()->getInt("HI_SCORE"), 1);
 }
 
 // ---- damaged files ----

@@ -35,11 +35,9 @@ int rounds() {
   return n > 0 ? n : 4;
 }
 
-// A run that scores quickly: the built-in player on a stage, with lives enough never to lose.
-pid_t startGame(const fs::path& data) {
-  std::vector<std::string> args = {RR_BINARY, "--headless",   "--scene",  "Stage1",
-                                   "--autoplay", "--frames",  "200000",   "--data-dir",
-                                   data.string(), "--set",    "COIN1UP=99"};
+// The game with these options after its executable, its output thrown away.
+pid_t spawnGame(std::vector<std::string> args) {
+  args.insert(args.begin(), RR_BINARY);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -53,22 +51,32 @@ pid_t startGame(const fs::path& data) {
   return rc == 0 ? pid : -1;
 }
 
-// The high score committed in the file now, read beside the running game as any reader may.
-int32_t committedHighScore(const fs::path& file) {
+// A run that scores quickly: the built-in player on a stage, with lives enough never to lose.
+pid_t startGame(const fs::path& data) {
+  return spawnGame({"--headless", "--scene", "Stage1", "--autoplay", "--frames", "200000",
+                    "--data-dir", data.string(), "--set", "COIN1UP=99"});
+}
+
+// An integer committed in the file now (-1 when absent), read beside the running game as any
+// reader may.
+int32_t committedInt(const fs::path& file, const std::string& key) {
   sqlite3* db = nullptr;
-  int32_t hi = -1;
+  int32_t value = -1;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 200);
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'HI_SCORE'", -1, &s,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-      hi = sqlite3_column_int(s, 0);
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &s, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_int(s, 0);
+    }
     sqlite3_finalize(s);
   }
   sqlite3_close(db);
-  return hi;
+  return value;
 }
+
+int32_t committedHighScore(const fs::path& file) { return committedInt(file, "HI_SCORE"); }
 
 TEST(StoreKill, EveryLaunchAfterAKillStartsWithWhatWasCommitted) {
   fs::path data = test::freshTempDir("killed");
@@ -104,6 +112,33 @@ TEST(StoreKill, EveryLaunchAfterAKillStartsWithWhatWasCommitted) {
   EXPECT_GT(risen, 0);
   for (auto& e : fs::directory_iterator(data))
     EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+  fs::remove_all(data);
+}
+
+// The game killed while an interstitial is up, its sound switch turned off for it: the next launch
+// starts with the sound on again, not silent for good.
+TEST(StoreKill, AKillWhileTheInterstitialIsUpLeavesTheSoundSwitchToTheNextLaunch) {
+  fs::path data = test::freshTempDir("killed-ad");
+  const fs::path file = data / "settings.db";
+  pid_t pid = spawnGame({"--headless", "--scene", "Over", "--ads", "on", "--frames", "200000",
+                         "--data-dir", data.string(), "--set", "INITIAL=1", "--set", "SOUND=1"});
+  ASSERT_GT(pid, 0);
+  // The card opens once its interstitial has loaded (40 frames), however slow the machine.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (committedInt(file, "SOUND_BEFORE_AD") != 1 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_EQ(committedInt(file, "SOUND"), 0) << "the card never turned the sound off";
+  ASSERT_EQ(committedInt(file, "SOUND_BEFORE_AD"), 1);
+
+  pid = spawnGame({"--headless", "--frames", "3", "--data-dir", data.string()});
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(committedInt(file, "SOUND"), 1);
+  EXPECT_EQ(committedInt(file, "SOUND_BEFORE_AD"), -1);
   fs::remove_all(data);
 }
 

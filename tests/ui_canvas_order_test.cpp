@@ -22,7 +22,7 @@ struct Layered {
   void canvas(const std::string& name, int order) {
     World& world = game.world();
     SceneObject& c = world.createObject(name + "_CANVAS");
-    c.addComponent<Canvas>().sortingOrder = order;
+    c.addComponent<Canvas>(Vec2{720, 1280}).sortingOrder = order;
     c.addComponent<GraphicRaycaster>();
     SceneObject& b = world.createObject(name);
     b.setParent(&c);

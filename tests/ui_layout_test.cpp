@@ -31,7 +31,7 @@ class UiLayout : public ::testing::Test {
       : game(test::TestGameOptions{
             .assets = emptyAssets(), .screenWidth = 360, .screenHeight = 640, .registerGame = false}) {
     canvasObject = &game.world().createObject("Canvas");
-    canvasObject->addComponent<Canvas>();
+    canvasObject->addComponent<Canvas>(Vec2{720, 1280});
     canvasRt = &canvasObject->addComponent<RectTransform>();
     canvasRt->size = {720, 1280};
     raycaster = &canvasObject->addComponent<GraphicRaycaster>();
@@ -212,7 +212,7 @@ TEST_F(UiLayout, RaycastListsTopmostFirst) {
 
 TEST_F(UiLayout, RaycastIgnoresOtherCanvasesAndTextWithoutRays) {
   SceneObject& other = game.world().createObject("OtherCanvas");
-  other.addComponent<Canvas>();
+  other.addComponent<Canvas>(Vec2{720, 1280});
   other.addComponent<RectTransform>().size = {720, 1280};
   imageAt("Elsewhere", &other, {0, 0, 720, 1280});
   RectTransform& text = element("Plain", canvasObject);

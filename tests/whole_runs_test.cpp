@@ -88,10 +88,11 @@ TEST_P(ClearedStage, UnlocksTheNextStageAndGoesOnInIt) {
       << "after " << frames << " frames";
   EXPECT_EQ(game.store().getInt(c.unlockKey, 0), 1);
   EXPECT_GT(game.store().getInt("COIN1UP", 0), 0);
-  // The next stage is played, not merely loaded: its field sends something within 200 frames
+  // The next stage is played, not merely loaded: its field sends something within 400 frames,
+  // the entry walk and the stage's grace before its first formation (up to 150 ticks) included
   // (a fast field may be empty again between two formations).
   bool sawTraffic = false;
-  for (int i = 0; i < 200 && !sawTraffic; ++i) {
+  for (int i = 0; i < 400 && !sawTraffic; ++i) {
     game.frame();
     sawTraffic = game.world().countWithTag("Enemy") + game.world().countWithTag("Enemy_Block") +
                      game.world().countWithTag("Obstacle") >

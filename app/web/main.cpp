@@ -2,7 +2,9 @@
 // browser's animation frames) and nothing here ever blocks: a frame whose time has not come yet
 // returns at once, and a hidden page simply stops being called. The saves live in the browser's
 // IndexedDB: the data folder is an IDBFS mount, filled from it before the run starts and written
-// back after every save that committed something.
+// back after every save that committed something. Nothing runs before the player's start tap: the
+// page starts the run once the saves are read and the tap has come. Pictures saved from the share
+// screen are handed to the browser as downloads.
 #include <emscripten.h>
 
 #include <iostream>
@@ -16,14 +18,13 @@
 #include "app/options.h"
 #include "app/run_stages.h"
 #include "app/runner.h"
+#include "app/web/page_gallery.h"
 
 namespace {
 
-// Where the page's files are: the preloaded assets, the IDBFS mount for saves, and a folder in
-// memory for pictures saved from the share screen (a page has no pictures folder to write to).
+// Where the page's files are: the preloaded assets and the IDBFS mount for saves.
 constexpr const char* kAssets = "/assets";
 constexpr const char* kSaves = "/saves";
-constexpr const char* kPictures = "/pictures";
 
 struct Page {
   rr::Options options;
@@ -67,12 +68,14 @@ void frame() {
 
 extern "C" {
 
-// Called by the page once the saves have been read back from IndexedDB.
+// Called by the page once the saves have been read back from IndexedDB and the player has tapped
+// the start cover.
 EMSCRIPTEN_KEEPALIVE int rr_web_start() {
   Page& p = page();
   p.run.yieldToPage = true;
   try {
     if (rr::Stop s = rr::startRun(p.run, p.options, std::cerr)) return *s;
+    p.run.engine->services().setGallery(std::make_unique<rr::PageGallery>());
     if (rr::Stop s = rr::startFrames(p.run, std::cerr)) return *s;
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
@@ -131,7 +134,6 @@ int main(int argc, char** argv) {
   }
   if (p.options.assetsDir.empty()) p.options.assetsDir = kAssets;
   if (p.options.dataDir.empty()) p.options.dataDir = kSaves;
-  if (p.options.picturesDir.empty()) p.options.picturesDir = kPictures;
   EM_ASM({ Module.roachMount(UTF8ToString($0)); }, p.options.dataDir.c_str());
   return 0;
 }

@@ -105,6 +105,11 @@ struct HitPoints {
 };
 HitPoints hitPoints(const CockroachScript& player);
 bool hasFullHP(const CockroachScript& player);
+// The ticks left of the grace after a hit (above zero while it lasts): a hit starts it, or takes
+// the last point.
+int32_t graceTicks(const CockroachScript& player);
+// The entry walk is over and the cockroach follows the player's drags.
+bool inControl(const CockroachScript& player);
 
 // How far the picture is uncovered, and the mask itself: `pixels` has pixelsW x pixelsH colours,
 // rows from the bottom, covered where alpha is below one half; it is empty before the mask is

@@ -27,12 +27,23 @@ constexpr const char* kHiScore = "HI_SCORE";
 constexpr const char* kLevel = "LEVEL";
 constexpr const char* kMode = "MODE";
 constexpr const char* kSound = "SOUND";
+// Keys of ours beside the saved state's: the sound switch while an interstitial holds it off, the
+// play scene last started (1 to 6), and whether the first-play hint has been dismissed.
+constexpr const char* kSoundBeforeAd = "SOUND_BEFORE_AD";
+constexpr const char* kLastStageKey = "LAST_STAGE";
+constexpr const char* kHintDragDone = "HINT_DRAG_DONE";
 constexpr const char* kUnlockKeys[6] = {"UNLOCK_STAGE_1", "UNLOCK_STAGE_2", "UNLOCK_STAGE_3",
                                         "UNLOCK_STAGE_4", "UNLOCK_STAGE_5", "UNLOCK_STAGE_6"};
 constexpr const char* kStageButtons[6] = {"BUTTON_STAGE_1", "BUTTON_STAGE_2", "BUTTON_STAGE_3",
                                           "BUTTON_STAGE_4", "BUTTON_STAGE_5", "BUTTON_STAGE_6"};
 constexpr const char* kStageScenes[6] = {"Stage1", "Stage2", "Stage3",
                                          "Stage4", "Stage5", "Stage6"};
+
+bool isStageScene(const std::string& name) {
+  for (const char* stage : kStageScenes)
+    if (name == stage) return true;
+  return false;
+}
 
 constexpr const char* kLastStage = "Stage6";
 constexpr const char* kEnding = "Ending";
@@ -62,6 +73,7 @@ void MainGameScript::describe(ComponentInfo& info) {
       .field("BUTTON_REWARD", &MainGameScript::BUTTON_REWARD)
       .handler("OnButtonPlayPressed", &MainGameScript::OnButtonPlayPressed)
       .handler("OnButtonRestartPressed", &MainGameScript::OnButtonRestartPressed)
+      .handler("OnButtonRetryPressed", &MainGameScript::OnButtonRetryPressed)
       .handler("OnButtonClosePressed", &MainGameScript::OnButtonClosePressed)
       .handler("OnButtonSharePressed", &MainGameScript::OnButtonSharePressed)
       .handler("OnButtonGalleryPressed", &MainGameScript::OnButtonGalleryPressed)
@@ -81,7 +93,9 @@ void MainGameScript::onCreated() {
 
 void MainGameScript::onStart() {
   applySavedState();
+  noteLastStage();
   updateUnlockStage();
+  showRetryButton();
 
   Services& services = context().services();
   if (UI_INFO)
@@ -119,6 +133,7 @@ void MainGameScript::onTick() {
   Scene* active = world.activeScene();
   const std::string activeName = active ? active->name() : std::string();
 
+  pauseWhenHidden(activeName);
   AdmobScript* admob = SCRIPT_ADMOB.get();
   restoreSoundAfterInterstitial(admob);
 
@@ -133,10 +148,7 @@ void MainGameScript::onTick() {
     } else if (admob && admob->IsInterstitialLoaded()) {
       boolIsInterstitalShowed = true;
       admob->ShowInterstitial();
-      if (context().store().getInt(kSound, 0) == 1) {
-        setSound(false);
-        intSoundBeforeInterstitial = 1;
-      }
+      if (context().store().getInt(kSound, 0) == 1) turnSoundOffForInterstitial();
       return;
     }
   }
@@ -183,6 +195,8 @@ void MainGameScript::firstRunReset() {
   store.setInt(kSound, 1);
   store.setInt(kUnlockKeys[0], 1);
   for (int i = 1; i < 6; ++i) store.setInt(kUnlockKeys[i], 0);
+  store.setInt(kLastStageCleared, 0);
+  store.setInt(kHintDragDone, 0);
   store.save();
 }
 
@@ -190,14 +204,37 @@ void MainGameScript::applySavedState() {
   SettingsStore& store = context().store();
   if (!store.hasKey(kInitial)) firstRunReset();
   if (RESET_DATA) firstRunReset();
-  if (CLEAR_DATA) {
-    store.setInt(kScore, 0);
-    store.setInt(kLevel, 0);
-    if (!store.hasKey(kHiScore)) store.setInt(kHiScore, 0);
-    store.save();
-  }
+  if (CLEAR_DATA) clearRunScore();
   intScore = store.getInt(kScore, 0);
   intHiScore = store.getInt(kHiScore, 0);
+}
+
+// A new run: its score and level start again; the high score stays.
+void MainGameScript::clearRunScore() {
+  SettingsStore& store = context().store();
+  store.setInt(kScore, 0);
+  store.setInt(kLevel, 0);
+  if (!store.hasKey(kHiScore)) store.setInt(kHiScore, 0);
+  store.save();
+}
+
+// A play scene notes itself, so that game over can offer it again.
+void MainGameScript::noteLastStage() {
+  const Scene* own = object().scene();
+  if (!own) return;
+  for (int i = 0; i < 6; ++i)
+    if (own->name() == kStageScenes[i]) {
+      context().store().setInt(kLastStageKey, i + 1);
+      context().store().save();
+    }
+}
+
+// RETRY stays off the screen while there is no stage to retry (a first launch on game over).
+void MainGameScript::showRetryButton() {
+  SceneObject* retry = context().world().findByName("BUTTON_RETRY");
+  if (!retry) return;
+  const int32_t stage = context().store().getInt(kLastStageKey, 0);
+  retry->setActive(stage >= 1 && stage <= 6);
 }
 
 void MainGameScript::addScore(int32_t intAddScore) {
@@ -299,6 +336,16 @@ void MainGameScript::OnButtonRestartPressed() {
   if (!interstitialPending()) sceneSwitch("Intro");
 }
 
+// As the title does for a new run, the score starts again; the stage is the one just lost.
+void MainGameScript::OnButtonRetryPressed() {
+  if (interstitialPending()) return;
+  const int32_t stage = context().store().getInt(kLastStageKey, 0);
+  if (stage < 1 || stage > 6) return;
+  clearRunScore();
+  intScore = 0;
+  sceneSwitch(kStageScenes[stage - 1]);
+}
+
 void MainGameScript::OnButtonClosePressed() { context().services().quit(); }
 
 void MainGameScript::OnButtonSharePressed() { sceneSwitch("Share"); }
@@ -317,6 +364,13 @@ void MainGameScript::OnButtonPausePressed() {
   clearSelection();
 }
 
+// A player who leaves a stage (another app, a hidden tab, a minimised window) comes back to it
+// paused, as if the pause button had been pressed, rather than to a game already under way.
+void MainGameScript::pauseWhenHidden(const std::string& activeName) {
+  if (context().input().wentHidden() && isStageScene(activeName) && !PAUSE && !STOP)
+    OnButtonPausePressed();
+}
+
 void MainGameScript::OnButtonRewardPressed() {
   if (AdmobScript* admob = SCRIPT_ADMOB.get()) admob->GetReward();
 }
@@ -324,14 +378,22 @@ void MainGameScript::OnButtonRewardPressed() {
 // ---- helpers ----
 
 // Showing the interstitial turns the sound switch off and saves it. Left at that, the player's own
-// choice would be lost for good, and every launch with ads would silence the game; so once the
-// interstitial has closed (or its controller is gone) the switch gets its old value back, saved,
-// and the scene's music plays again.
+// choice would be lost for good, and every launch with ads would silence the game; so the switch
+// as it was is kept in the same save, under a key of ours, until it is given back.
+void MainGameScript::turnSoundOffForInterstitial() {
+  context().store().setInt(kSoundBeforeAd, context().store().getInt(kSound, 0));
+  setSound(false);
+}
+
+// Once the interstitial has closed (or its controller is gone), the switch gets its old value
+// back, saved, and the scene's music plays again. A launch after a quit (or a kill) with the card
+// up finds the key with no card showing and gives the switch back the same way.
 void MainGameScript::restoreSoundAfterInterstitial(AdmobScript* admob) {
-  if (intSoundBeforeInterstitial < 0) return;
+  SettingsStore& store = context().store();
+  if (!store.hasKey(kSoundBeforeAd)) return;
   if (admob && admob->IsInterstitialShowing()) return;
-  const bool on = intSoundBeforeInterstitial == 1;
-  intSoundBeforeInterstitial = -1;
+  const bool on = store.getInt(kSoundBeforeAd, 0) == 1;
+  store.deleteKey(kSoundBeforeAd);
   setSound(on);
 }
 

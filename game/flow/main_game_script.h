@@ -61,6 +61,8 @@ class MainGameScript : public Behaviour {
   // ---- buttons ----
   void OnButtonPlayPressed();
   void OnButtonRestartPressed();
+  // Game over's quick way back: a fresh run of the stage just lost (LAST_STAGE).
+  void OnButtonRetryPressed();
   void OnButtonClosePressed();
   void OnButtonSharePressed();
   // The gallery of the pictures uncovered so far (the "Ending" scene), from the title.
@@ -86,12 +88,17 @@ class MainGameScript : public Behaviour {
  private:
   void firstRunReset();
   void applySavedState();
+  void clearRunScore();
+  void noteLastStage();
+  void showRetryButton();
   void sceneSwitch(const std::string& target);
   void requestStage(bool& flag, const char* unlockKey);
   void setSound(bool on);
   void showSoundFace(bool on);
   bool interstitialPending() const;
+  void turnSoundOffForInterstitial();
   void restoreSoundAfterInterstitial(AdmobScript* admob);
+  void pauseWhenHidden(const std::string& activeName);
   void clearSelection();
 
   // ---- fields, in declared order ----
@@ -132,9 +139,6 @@ class MainGameScript : public Behaviour {
   Ref<AdmobScript> SCRIPT_ADMOB;
   bool boolIsInterstitalShowed = false;
   ObjectRef BUTTON_REWARD;
-
-  // The sound switch before the interstitial turned it off; -1 when there is nothing to give back.
-  int32_t intSoundBeforeInterstitial = -1;
 };
 
 }  // namespace rr

@@ -1,3 +1,4 @@
+#include "game/flow/button_column_script.h"
 #include "game/flow/gallery_script.h"
 #include "game/flow/main_game_script.h"
 #include "game/flow/run_score_label.h"
@@ -9,6 +10,7 @@ void registerFlow(Registry& registry) {
   registry.add<MainGameScript>("MainGameScript");
   registry.add<GalleryScript>("GalleryScript");
   registry.add<RunScoreLabelScript>("RunScoreLabelScript");
+  registry.add<ButtonColumnScript>("ButtonColumnScript");
 }
 
 }  // namespace rr

@@ -90,9 +90,18 @@ void checkSpawnTime(const SettingsView& settings, CompileContext& cc) {
           " is out of range: one and a half times it must fit a 32-bit integer");
 }
 
+// A grace below zero would mean nothing; it is refused rather than read as none.
+void checkFirstFormationDelay(const SettingsView& settings, CompileContext& cc) {
+  int32_t delay = settings.intOr("FIRST_FORMATION_DELAY", 0);
+  if (delay >= 0) return;
+  cc.field = "FIRST_FORMATION_DELAY";
+  cc.fail("FIRST_FORMATION_DELAY = " + std::to_string(delay) + " cannot be below 0");
+}
+
 void checkSettings(const SettingsView& settings, CompileContext& cc) {
   checkObstacleLaneRange(settings, cc);
   checkSpawnTime(settings, cc);
+  checkFirstFormationDelay(settings, cc);
 }
 }  // namespace
 
@@ -127,6 +136,7 @@ void ObstacleLoopScript::describe(ComponentInfo& info) {
       .field("OBSTACLE_REPEAT", &S::OBSTACLE_REPEAT)
       .field("OBSTACLE_REPEAT_SPEED", &S::OBSTACLE_REPEAT_SPEED)
       .field("PATTERN_TYPE", &S::PATTERN_TYPE)
+      .field("FIRST_FORMATION_DELAY", &S::FIRST_FORMATION_DELAY)
       .validator(checkSettings);
 }
 
@@ -152,12 +162,18 @@ void ObstacleLoopScript::onStart() {
   floatSpeedX = static_cast<float>(SPEED_X) + kSpeedPerLevel * static_cast<float>(intLevel);
   floatSpeedY = static_cast<float>(SPEED_Y) + kSpeedPerLevel * static_cast<float>(intLevel);
   enterFormationPhase();
-  // Unlike a later phase change, the first formation slot opens in the first tick that runs.
+  // Unlike a later phase change, the first formation slot opens in the first tick that runs,
+  // once the grace has passed.
   boolIsSpawnObstacle = true;
+  intFirstFormationDelayLeft = FIRST_FORMATION_DELAY;
 }
 
 void ObstacleLoopScript::onTick() {
   if (isPause() || !boolIsActive) return;
+  if (intFirstFormationDelayLeft > 0) {
+    --intFirstFormationDelayLeft;
+    return;
+  }
 
   if (intSpawnMode == 1) {
     if (!boolIsSpawnObstacle) {

@@ -53,6 +53,9 @@ class ObstacleLoopScript : public Behaviour {
   float OBSTACLE_REPEAT = 0.0f;
   float OBSTACLE_REPEAT_SPEED = 0.0f;
   int32_t PATTERN_TYPE = 0;
+  // Counted ticks after control starts before the first formation: a grace for a player who has
+  // only just got the cockroach. 0 sends it on the first tick.
+  int32_t FIRST_FORMATION_DELAY = 0;
   bool boolIsActive = false;
   bool boolIsSpawnObstacle = false;
   int32_t intLevel = 0;
@@ -66,6 +69,8 @@ class ObstacleLoopScript : public Behaviour {
   float floatPreviousY = 0.0f;
   float floatSpeedX = 0.0f;
   float floatSpeedY = 0.0f;
+  // Counted ticks of the grace still to wait.
+  int32_t intFirstFormationDelayLeft = 0;
 
   // The player switches the generator off at its start and on once its entry move has ended.
   void setActive(bool boolValue);

@@ -1,3 +1,5 @@
+#include "game/moments/field_shake_script.h"
+#include "game/moments/hint_drag_script.h"
 #include "game/moments/hit_flash_script.h"
 #include "game/moments/last_gaps_script.h"
 #include "game/moments/pause_overlay_script.h"
@@ -15,6 +17,8 @@ void registerMoments(Registry& registry) {
   registry.add<ScorePopupScript>("ScorePopupScript");
   registry.add<HitFlashScript>("HitFlashScript");
   registry.add<ProgressLabelScript>("ProgressLabelScript");
+  registry.add<HintDragScript>("HintDragScript");
+  registry.add<FieldShakeScript>("FieldShakeScript");
 }
 
 }  // namespace rr

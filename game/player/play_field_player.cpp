@@ -17,6 +17,8 @@ namespace field {
 Vec2 position(const CockroachScript& player) { return {player.floatX, player.floatY}; }
 HitPoints hitPoints(const CockroachScript& player) { return {player.floatHP, player.floatMaxHP}; }
 bool hasFullHP(const CockroachScript& player) { return player.isMaxHP(); }
+int32_t graceTicks(const CockroachScript& player) { return player.intDamageTime; }
+bool inControl(const CockroachScript& player) { return !player.boolIsInitail; }
 
 RevealProgress revealProgress(const CockroachScript& player) {
   return {player.intTarget,   player.intMaxTarget, &player.COLOR_BG_PIXELs, player.BG_PIXELS_W,

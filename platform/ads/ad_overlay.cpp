@@ -27,14 +27,17 @@ constexpr Vec2 kCloseSize{96, 96};
 
 }  // namespace
 
-AdOverlay::AdOverlay(SimulatedAdNetwork& network, World& world, Pictures& pictures)
-    : network_(network), world_(world), pictures_(pictures) {}
+AdOverlay::AdOverlay(SimulatedAdNetwork& network, const AdScreen& screen)
+    : network_(network),
+      world_(screen.world),
+      pictures_(screen.pictures),
+      referenceSize_(screen.referenceSize) {}
 
 SceneObject& AdOverlay::canvas() {
   if (SceneObject* c = canvas_.get()) return *c;
   SceneObject& c = world_.createObject("AD_CANVAS");
-  c.addComponent<Canvas>().sortingOrder = kSortingOrder;
-  place(c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  c.addComponent<Canvas>(referenceSize_).sortingOrder = kSortingOrder;
+  place(c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, referenceSize_);
   c.addComponent<GraphicRaycaster>();
   world_.keepAcrossScenes(&c);
   canvas_ = &c;
@@ -67,7 +70,7 @@ void AdOverlay::sync() {
 void AdOverlay::openCard(AdKind kind) {
   SceneObject& c = world_.createObject("AD_CARD");
   c.setParent(&canvas());
-  place(c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  place(c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, referenceSize_);
   // Full screen and a ray target: while it is up no click reaches the game's UI.
   c.addComponent<Image>().setSprite(
       pictures_.get(kind == AdKind::Interstitial ? "ad_interstitial" : "ad_rewarded"));

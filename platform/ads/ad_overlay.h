@@ -4,8 +4,7 @@
 // other canvas, so they draw and take clicks like any UI, headless and in a window.
 #pragma once
 
-#include <optional>
-
+#include "platform/core/math.h"
 #include "platform/scene/ref.h"
 
 namespace rr {
@@ -13,6 +12,7 @@ namespace rr {
 class SimulatedAdNetwork;
 class World;
 class Pictures;
+struct AdScreen;
 enum class AdKind;
 
 class AdOverlay {
@@ -20,7 +20,8 @@ class AdOverlay {
   // Sorting order of the ad canvas: above the game's canvases.
   static constexpr int kSortingOrder = 1000;
 
-  AdOverlay(SimulatedAdNetwork& network, World& world, Pictures& pictures);
+  // The canvas spans `screen.referenceSize`, as the game's own canvases do.
+  AdOverlay(SimulatedAdNetwork& network, const AdScreen& screen);
   // Brings the objects in line with the network's state (called between frames).
   void sync();
 
@@ -33,6 +34,7 @@ class AdOverlay {
   SimulatedAdNetwork& network_;
   World& world_;
   Pictures& pictures_;
+  Vec2 referenceSize_;
   ObjectRef canvas_;
   ObjectRef banner_;
   ObjectRef card_;

@@ -155,10 +155,11 @@ bool isAdUnitId(const std::string& id, AdKind kind) {
 
 bool isTestDeviceId(const std::string& id) { return id.size() == 32 && allHex(id, false); }
 
-SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config, World* world, Pictures* pictures)
+SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config,
+                                       const std::optional<AdScreen>& screen)
     : config_(std::move(config)), random_(config_.seed ^ 0xad5eedu) {
   for (AdKind k : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded}) counts_[k] = {};
-  if (world && pictures) overlay_ = std::make_unique<AdOverlay>(*this, *world, *pictures);
+  if (screen) overlay_ = std::make_unique<AdOverlay>(*this, *screen);
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;
@@ -196,6 +197,7 @@ std::string SimulatedAdNetwork::refusal(AdKind kind, const std::string& adUnitId
   for (size_t i = 1; i < devices.size(); ++i)
     if (!isTestDeviceId(devices[i])) return "bad test device \"" + devices[i] + "\"";
   if (auto f = config_.failures.find(kind); f != config_.failures.end()) return f->second;
+  if (kind == AdKind::Interstitial && frame_ < interstitialCapEnd_) return "no fill";
   if (!(draw < config_.fill)) return "no fill";
   return {};
 }
@@ -237,6 +239,7 @@ bool SimulatedAdNetwork::openCard(AdKind kind, std::weak_ptr<Loadable> ad) {
   cardAd_ = ad.lock();
   if (cardAd_) cardAd_->showing = true;
   countShown(kind);
+  if (kind == AdKind::Interstitial) interstitialCapEnd_ = frame_ + config_.interstitialCapFrames;
   return true;
 }
 

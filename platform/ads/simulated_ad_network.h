@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ads/ads.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 
 namespace rr {
@@ -30,6 +31,9 @@ struct SimulatedAdConfig {
   int latencyFrames = 40;
   // Share of the requests that load (0 to 1); drawn on the network's own generator.
   double fill = 1.0;
+  // Frames after an interstitial has opened in which interstitial loads get no fill, counted on
+  // the network's own frames: the frequency cap of an ad unit (0: none).
+  int interstitialCapFrames = 0;
   // Loads of these kinds fail with the message given.
   std::map<AdKind, std::string> failures;
   // Frames from an interstitial's opening until its close button works (3 s).
@@ -46,6 +50,14 @@ struct AdCounts {
   int shown = 0;
 };
 
+// Where a network shows its banner and cards: the run's world and pictures, and the canvas units
+// that the screen spans (the engine's reference size).
+struct AdScreen {
+  World& world;
+  Pictures& pictures;
+  Vec2 referenceSize;
+};
+
 // The full-screen card, as the overlay draws it.
 struct AdCard {
   AdKind kind = AdKind::Interstitial;
@@ -58,10 +70,9 @@ struct AdCard {
 
 class SimulatedAdNetwork final : public AdNetwork {
  public:
-  // With a world and pictures the network draws its banner and cards; without, it is the model
-  // alone.
-  explicit SimulatedAdNetwork(SimulatedAdConfig config, World* world = nullptr,
-                              Pictures* pictures = nullptr);
+  // With a screen the network draws its banner and cards there; without, it is the model alone.
+  explicit SimulatedAdNetwork(SimulatedAdConfig config,
+                              const std::optional<AdScreen>& screen = std::nullopt);
   ~SimulatedAdNetwork() override;
 
   void initialize(std::function<void()> onComplete) override;
@@ -108,6 +119,7 @@ class SimulatedAdNetwork final : public AdNetwork {
   SimulatedAdConfig config_;
   Random random_;
   int64_t frame_ = 0;
+  int64_t interstitialCapEnd_ = 0;  // the first frame after the cap
   std::vector<Pending> pending_;
   std::map<AdKind, AdCounts> counts_;
   std::vector<std::string> notifications_;

@@ -1,5 +1,5 @@
-// Independent pieces of work spread over threads, for start-up work that would otherwise run one
-// piece after another on the frame thread (the pictures of a scene decoded as it loads).
+// Independent pieces of work spread over the worker pool's threads, for work that would otherwise
+// run one piece after another on the frame thread (the pictures of a scene decoded as it loads).
 #pragma once
 
 #include <cstddef>
@@ -7,18 +7,13 @@
 
 namespace rr {
 
-// Calls work(i) once for every i below `count`, on this thread and on up to `mostThreads` - 1
-// threads of its own, all joined before it returns; in turn on this thread where the build has no
-// threads. Each call must touch only what belongs to its own i. An exception from a call is
-// thrown again here once every thread has ended (the first one, when several throw).
-// `threadEnds`, when given, runs last on each thread of its own: where a library frees what it
-// kept for that thread.
-void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void(size_t)>& work,
-                      const std::function<void()>& threadEnds = {});
+// WorkerPool::forEach on the process's pool: work(i) for every i below `count`, on this thread
+// and up to `mostThreads` - 1 of the pool's decoding threads, all ended before it returns.
+void forEachOnWorkers(size_t count, size_t mostThreads, const std::function<void(size_t)>& work);
 
 // Hands back to the system the memory left free in the allocator's pools. Each thread that
-// allocates gets a pool of its own, and what a worker's pool holds when the worker ends stays
-// with the process otherwise: a scene's decodes would leave a little more each time. Called once
+// allocates gets a pool of its own, and what a worker's pool frees stays with the process
+// otherwise: a long play of scene loads grew by 24 MB in a million frames without it. Called once
 // a round of work on threads is done, outside frames of play.
 void returnFreedMemory();
 

@@ -20,12 +20,6 @@ namespace {
 // for a header that runs on past it (a JPEG with large metadata before its frame).
 constexpr size_t kHeadBytes = 4096;
 
-// Pictures are decoded on at most this many threads at once. Each thread allocates from a pool of
-// its own, and memory that one pool freed serves only that pool again: on every core of a large
-// machine a long play grew by tens of megabytes, where eight threads keep it flat and give most
-// of the speed.
-size_t decodingThreads() { return std::min<size_t>(hardwareThreads(), 8); }
-
 struct FileStart {
   std::vector<uint8_t> bytes;  // the first `most` bytes, or all of a shorter file
   uint64_t size = 0;           // of the whole file
@@ -54,17 +48,17 @@ std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) 
 }  // namespace
 
 Pictures::Pictures(ImageCodec& codec, std::filesystem::path dir, Log& log)
-    : codec_(codec), dir_(std::move(dir)), log_(log) {}
+    : codec_(codec), reader_{&codec, std::move(dir)}, log_(log) {}
 
-Pictures::~Pictures() {
-  if (prefetching_.joinable()) prefetching_.join();
-}
+Pictures::~Pictures() { prefetching_.callOff(); }
 
 void Pictures::prefetch(std::function<std::vector<std::string>()> candidates) {
   if (!workersAvailable()) return;
-  if (prefetching_.joinable()) prefetching_.join();
-  prefetched_.clear();
-  auto work = [this, candidates = std::move(candidates)] {
+  // What an earlier one decodes would be dropped unused.
+  prefetching_.callOff();
+  auto ahead = std::make_shared<Prefetched>();
+  prefetched_ = ahead;
+  auto work = [reader = reader_, candidates = std::move(candidates), ahead] {
     std::vector<std::string> names;
     try {
       names = candidates();
@@ -73,22 +67,17 @@ void Pictures::prefetch(std::function<std::vector<std::string>()> candidates) {
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    std::erase_if(names, [this](const std::string& n) { return fileOf(n).empty(); });
-    std::vector<Decoding> decoded = readSideBySide(names);
-    for (size_t i = 0; i < names.size(); ++i) prefetched_[names[i]] = std::move(decoded[i]);
-    codec_.threadEnds();
+    std::erase_if(names, [&](const std::string& n) { return reader.fileOf(n).empty(); });
+    std::vector<Decoding> decoded = reader.readSideBySide(names);
+    for (size_t i = 0; i < names.size(); ++i) (*ahead)[names[i]] = std::move(decoded[i]);
   };
-  try {
-    prefetching_ = std::thread(std::move(work));
-  } catch (const std::system_error&) {
-    // No thread to be had: the load decodes them.
-  }
+  prefetching_ = WorkerPool::shared().submit(WorkLane::Decode, std::move(work));
 }
 
-std::filesystem::path Pictures::fileOf(const std::string& name) const {
+std::filesystem::path Pictures::Reader::fileOf(const std::string& name) const {
   if (!isResourceName(name)) return {};
   for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-    std::filesystem::path p = dir_ / (name + ext);
+    std::filesystem::path p = dir / (name + ext);
     std::error_code ec;
     if (std::filesystem::is_regular_file(p, ec)) return p;
   }
@@ -113,7 +102,8 @@ bool Pictures::headerReadable(const std::string& name) {
     accepted = start && codec_.headerAccepted(start->bytes, start->size, &error);
   }
   if (!start) {
-    log_.write("Picture \"" + name + "\": cannot read " + (file.empty() ? dir_ : file).string());
+    log_.write("Picture \"" + name + "\": cannot read " +
+               (file.empty() ? reader_.dir : file).string());
   } else if (!accepted) {
     log_.write("Picture \"" + name + "\": " + file.string() + ": " + error);
   } else {
@@ -140,16 +130,14 @@ SpriteRef Pictures::get(const std::string& name) {
   return cache_[name] = sprite;
 }
 
-std::vector<Pictures::Decoding> Pictures::readSideBySide(
+std::vector<Pictures::Decoding> Pictures::Reader::readSideBySide(
     const std::vector<std::string>& names) const {
   std::vector<Decoding> decoded(names.size());
-  forEachOnWorkers(
-      names.size(), decodingThreads(), [&](size_t i) { decoded[i] = read(names[i]); },
-      [this] { codec_.threadEnds(); });
+  forEachOnWorkers(names.size(), hardwareThreads(), [&](size_t i) { decoded[i] = read(names[i]); });
   return decoded;
 }
 
-Pictures::Decoding Pictures::read(const std::string& name) const {
+Pictures::Decoding Pictures::Reader::read(const std::string& name) const {
   Decoding d;
   d.file = fileOf(name);
   if (d.file.empty()) {
@@ -161,7 +149,7 @@ Pictures::Decoding Pictures::read(const std::string& name) const {
     d.stop = Decoding::Stop::Unreadable;
     return d;
   }
-  d.image = codec_.decode(*bytes, &d.error);
+  d.image = codec->decode(*bytes, &d.error);
   if (!d.image) d.stop = Decoding::Stop::Undecodable;
   return d;
 }
@@ -169,7 +157,8 @@ Pictures::Decoding Pictures::read(const std::string& name) const {
 SpriteRef Pictures::made(const std::string& name, Decoding d) {
   switch (d.stop) {
     case Decoding::Stop::NoFile:
-      log_.write("Picture \"" + name + "\": no such picture (PNG or JPEG) in " + dir_.string());
+      log_.write("Picture \"" + name + "\": no such picture (PNG or JPEG) in " +
+                 reader_.dir.string());
       return nullptr;
     case Decoding::Stop::Unreadable:
       log_.write("Picture \"" + name + "\": cannot read " + d.file.string());
@@ -201,20 +190,21 @@ void Pictures::holdOnly(const std::set<std::string>& names) {
   }
   // Forgotten once nothing shows them any more.
   std::erase_if(released_, [](const auto& entry) { return entry.second.expired(); });
-  if (prefetching_.joinable()) prefetching_.join();
+  prefetching_.wait();
+  Prefetched ahead = prefetched_ ? std::move(*prefetched_) : Prefetched();
+  prefetched_.reset();
   // Neither held nor still shown somewhere: taken from what was decoded ahead, or decoded now.
   std::vector<std::string> fresh, unread;
   for (const std::string& name : names)
     if (!takeBack(name)) fresh.push_back(name);
   std::map<std::string, Decoding> decoded;
   for (const std::string& name : fresh) {
-    if (auto ahead = prefetched_.find(name); ahead != prefetched_.end())
-      decoded[name] = std::move(ahead->second);
+    if (auto found = ahead.find(name); found != ahead.end())
+      decoded[name] = std::move(found->second);
     else
       unread.push_back(name);
   }
-  prefetched_.clear();
-  std::vector<Decoding> now = readSideBySide(unread);
+  std::vector<Decoding> now = reader_.readSideBySide(unread);
   for (size_t i = 0; i < unread.size(); ++i) decoded[unread[i]] = std::move(now[i]);
   // In name order, as the log lines of decodes one after another would come.
   for (const std::string& name : fresh) cache_[name] = made(name, std::move(decoded[name]));

@@ -10,9 +10,9 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/core/worker_pool.h"
 #include "platform/devices.h"
 #include "platform/draw/sprite.h"
 
@@ -36,7 +36,7 @@ class Pictures {
   // other one (an object that still shows it keeps it alive, and a later get() takes that same
   // picture back). Log lines come in the order of the names, as if decoded one after another.
   void holdOnly(const std::set<std::string>& names);
-  // Starts reading and decoding, on threads of their own, the pictures among `candidates()` (given
+  // Starts reading and decoding, on the worker pool, the pictures among `candidates()` (given
   // there too; names of no picture are passed over), beside whatever this thread does meanwhile.
   // The next holdOnly waits for them and takes what they decoded, faults included, instead of
   // decoding those again; until then nothing is held or logged.
@@ -49,10 +49,6 @@ class Pictures {
   ImageCodec& codec() { return codec_; }
 
  private:
-  std::filesystem::path fileOf(const std::string& name) const;
-  ImageCodec& codec_;
-  std::filesystem::path dir_;
-  Log& log_;
   // A picture's file read and decoded, or where that stopped; made on any thread.
   struct Decoding {
     enum class Stop { None, NoFile, Unreadable, Undecodable } stop = Stop::None;
@@ -60,20 +56,33 @@ class Pictures {
     std::string error;
     std::optional<DecodedImage> image;
   };
-  Decoding read(const std::string& name) const;
-  // Each of them read, on up to a few threads side by side.
-  std::vector<Decoding> readSideBySide(const std::vector<std::string>& names) const;
+  // What reading pictures takes, copied into the jobs that decode ahead: they never touch the
+  // Pictures, whose destructor calls them off or waits for them before the codec can go.
+  struct Reader {
+    ImageCodec* codec;
+    std::filesystem::path dir;
+    std::filesystem::path fileOf(const std::string& name) const;
+    Decoding read(const std::string& name) const;
+    // Each of them read, on the pool's threads side by side.
+    std::vector<Decoding> readSideBySide(const std::vector<std::string>& names) const;
+  };
+  using Prefetched = std::map<std::string, Decoding>;
+
+  std::filesystem::path fileOf(const std::string& name) const { return reader_.fileOf(name); }
   // Whether the picture is held, taking it back first from an object that still shows it.
   bool takeBack(const std::string& name);
   // The sprite of a finished decoding, or null with its log line; on the frame thread.
   SpriteRef made(const std::string& name, Decoding decoding);
-  SpriteRef decode(const std::string& name) { return made(name, read(name)); }
+  SpriteRef decode(const std::string& name) { return made(name, reader_.read(name)); }
+  ImageCodec& codec_;
+  Reader reader_;
+  Log& log_;
   std::map<std::string, SpriteRef> cache_;  // held pictures, and the failed ones (null)
   std::map<std::string, std::weak_ptr<Sprite>> released_;
   size_t decodes_ = 0;
-  std::map<std::string, bool> headers_;  // headerReadable's answers
-  std::thread prefetching_;
-  std::map<std::string, Decoding> prefetched_;  // written by prefetching_ until it is joined
+  std::map<std::string, bool> headers_;     // headerReadable's answers
+  std::shared_ptr<Prefetched> prefetched_;  // written by prefetching_ until it has ended
+  PoolTask prefetching_;
 };
 
 }  // namespace rr

@@ -29,6 +29,7 @@ void Input::update(const RawInput& raw) {
 
   back_ = raw.backPressed;
   quit_ = quit_ || raw.quit;
+  hidden_ = raw.hidden;
   pad_ = raw.gamepad;
   actions_.update(pad_);
 }

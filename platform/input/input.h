@@ -27,6 +27,9 @@ class Input {
   const GamepadState& gamepad() const { return pad_; }
   // Stays true once a device asked to quit.
   bool quitRequested() const { return quit_; }
+  // The game was out of sight (window hidden or minimised, app or page in the background) since
+  // the previous frame; true for this one frame.
+  bool wentHidden() const { return hidden_; }
 
   InputSystem& actions() { return actions_; }
 
@@ -41,6 +44,7 @@ class Input {
   std::vector<Touch> touches_;
   bool back_ = false;
   bool quit_ = false;
+  bool hidden_ = false;
   GamepadState pad_;
   InputSystem actions_;
 };

@@ -86,9 +86,12 @@ void buildDrawList(const World& world, int screenWidth, int screenHeight, DrawLi
   out.items.clear();
   if (!(fieldSize.x > 0) || !(fieldSize.y > 0)) return;
 
-  // The camera: field units centred on the origin, y up, filling the screen.
+  // The camera: field units centred on the origin, y up, filling the screen, shifted by the
+  // world's draw offset.
   Affine2 camera = Affine2::translate(screenWidth * 0.5f, screenHeight * 0.5f) *
                    Affine2::scale(screenWidth / fieldSize.x, screenHeight / fieldSize.y);
+  if (const Vec2 shift = world.fieldDrawOffset(); shift.x != 0 || shift.y != 0)
+    camera = camera * Affine2::translate(shift.x, shift.y);
 
   for (const auto& o : world.objects()) {
     if (!o->activeInHierarchy()) continue;

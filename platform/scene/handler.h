@@ -2,15 +2,12 @@
 // the object by id, so a click that comes after the object is gone does nothing.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 
-namespace rr {
+#include "platform/scene/component_handle.h"
 
-class Component;
-class World;
+namespace rr {
 
 class HandlerBinding {
  public:
@@ -29,15 +26,13 @@ class HandlerBinding {
         component, [fn](Component& c, int) { (static_cast<C&>(c).*fn)(); }, 0, std::move(name));
   }
 
-  // Calls the handler; does nothing once the object is gone. True when it was called.
-  bool operator()() const;
+  // Calls the handler; does nothing once the object is gone.
+  void operator()() const;
   explicit operator bool() const { return static_cast<bool>(invoke_); }
   const std::string& name() const { return name_; }
 
  private:
-  World* world_ = nullptr;
-  uint64_t objectId_ = 0;
-  size_t componentIndex_ = 0;
+  ComponentHandle target_;
   Invoke invoke_;
   int arg_ = 0;
   std::string name_;

@@ -16,8 +16,7 @@ namespace rr {
 class Context;
 class SceneObject;
 class Scene;
-template <class T>
-class Ref;
+class ObjectHandle;
 class BoxCollider;
 class World;
 
@@ -149,8 +148,7 @@ class alignas(64) SceneObject {
 
  private:
   friend class World;
-  template <class>
-  friend class Ref;
+  friend class ObjectHandle;  // keeps the slot beside the id
   void hierarchyActivityChanged(bool before);
   bool workOutActivity() const;
   // Forgets whether this object and everything below it is active in the hierarchy. A known state

@@ -9,9 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/scene/context.h"
+#include "platform/scene/component_handle.h"
 #include "platform/scene/object.h"
-#include "platform/scene/world.h"
 
 namespace rr {
 
@@ -36,35 +35,21 @@ class Ref {
   Ref(T* component) {
     if (!component) return;
     const Component* base = ComponentCast<T>::up(component);
-    const SceneObject& o = base->object();
-    const auto& list = o.components();
-    for (size_t i = 0; i < list.size(); ++i)
-      if (list[i].get() == base) {
-        world_ = &o.context().world();
-        id_ = o.id();
-        slot_ = o.slot_;
-        index_ = i;
-        return;
-      }
+    handle_ = ComponentHandle(*base);
   }
 
   // The component, or null once its object is gone.
   T* get() const {
-    if (!world_) return nullptr;
-    SceneObject* o = world_->bySlot(slot_, id_);
-    // Components are never taken off an object, so the index found at the start still holds.
-    return o ? ComponentCast<T>::down(o->components()[index_].get()) : nullptr;
+    Component* c = handle_.get();
+    return c ? ComponentCast<T>::down(c) : nullptr;
   }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   // The id of the object it names (0 for none), whether or not the object is still there.
-  uint64_t objectId() const { return id_; }
+  uint64_t objectId() const { return handle_.objectId(); }
 
  private:
-  World* world_ = nullptr;
-  uint64_t id_ = 0;
-  uint32_t slot_ = 0;
-  size_t index_ = 0;
+  ComponentHandle handle_;
 };
 
 // An object.
@@ -74,20 +59,15 @@ class Ref<SceneObject> {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(SceneObject* object) {
-    if (!object) return;
-    world_ = &object->context().world();
-    id_ = object->id();
-    slot_ = object->slot_;
+    if (object) handle_ = ObjectHandle(*object);
   }
-  SceneObject* get() const { return world_ ? world_->bySlot(slot_, id_) : nullptr; }
+  SceneObject* get() const { return handle_.get(); }
   SceneObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
-  uint64_t objectId() const { return id_; }
+  uint64_t objectId() const { return handle_.objectId(); }
 
  private:
-  World* world_ = nullptr;
-  uint64_t id_ = 0;
-  uint32_t slot_ = 0;
+  ObjectHandle handle_;
 };
 
 using ObjectRef = Ref<SceneObject>;

@@ -194,10 +194,17 @@ class Registry {
   // The same with the declarations in a separate function (the engine's own components).
   template <class C>
   void add(const std::string& typeName, void (*describe)(ComponentInfo&)) {
+    add<C>(typeName, describe, [] { return std::make_unique<C>(); });
+  }
+  // The same for a class whose instances start from a value of the run (the canvas's reference
+  // size): `make()` gives each new one as a std::unique_ptr<C>.
+  template <class C, class Make>
+  void add(const std::string& typeName, void (*describe)(ComponentInfo&), Make make) {
+    static_assert(std::is_same_v<decltype(make()), std::unique_ptr<C>>);
     auto info = std::make_unique<ComponentInfo>();
     info->name = typeName;
-    info->make = [] { return std::make_unique<C>(); };
-    info->prototype = std::make_unique<C>();
+    info->prototype = make();
+    info->make = std::move(make);
     describe(*info);
     insert(std::move(info));
   }

@@ -104,6 +104,12 @@ class World {
   // Handlers are added and never withdrawn; each completed load runs all of them in order.
   void addSceneLoadedHandler(SceneLoadedHandler handler);
 
+  // ---- the view ----
+  // An offset, in field units, that the field (not the canvases) is drawn shifted by: a shake
+  // that leaves every position, and so every contact, as it is.
+  void setFieldDrawOffset(Vec2 offset) { fieldDrawOffset_ = offset; }
+  Vec2 fieldDrawOffset() const { return fieldDrawOffset_; }
+
   // ---- the frame (called by the engine) ----
   void startAndTick();
   // Destroys, then scene loads with their notifications, then scene unloads.
@@ -156,6 +162,7 @@ class World {
   std::vector<Behaviour*> ticking_;  // this frame's behaviours, kept to save the allocation
   uint64_t nextId_ = 1;
   int nextHandle_ = 1;
+  Vec2 fieldDrawOffset_;
 };
 
 }  // namespace rr

@@ -18,12 +18,12 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/core/local_time.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/store/folder_lock.h"
 #include "platform/store/store_header.h"
 
@@ -459,32 +459,33 @@ bool configure(sqlite3* db, Log& log) {
 // a while after a save (sooner once the journal holds many frames) it checkpoints the journal into
 // the file with full disk flushes. After a complete checkpoint it also starts the journal over
 // itself, with one small write, and flushes the fresh journal: the first commit into a journal
-// that starts over flushes its header, and that flush must not land in a frame.
+// that starts over flushes its header, and that flush must not land in a frame. Each checkpoint
+// is a round on the worker pool's durable lane, which no decode holds up.
 class DurabilityWorker {
  public:
   // `db` is a fresh connection to the store's file, which the worker uses from now on.
-  DurabilityWorker(DbHandle db, fs::path walFile) : db_(std::move(db)), wal_(std::move(walFile)) {
-    execute(db_.get(), "PRAGMA synchronous = FULL");
-    execute(db_.get(), "PRAGMA wal_autocheckpoint = 0");
-    execute(db_.get(), "PRAGMA journal_size_limit = 65536");
+  DurabilityWorker(DbHandle db, fs::path walFile)
+      : state_(std::make_shared<State>(std::move(db), std::move(walFile))) {
+    sqlite3* h = state_->db.get();
+    execute(h, "PRAGMA synchronous = FULL");
+    execute(h, "PRAGMA wal_autocheckpoint = 0");
+    execute(h, "PRAGMA journal_size_limit = 65536");
     // Its first checkpoint begins at once, beside the rest of the game's start.
-    thread_ = std::thread([this] { run(); });
+    state_->pending = state_->queued = true;
+    submitRound(std::chrono::milliseconds(0));
   }
   // The first commit into an empty journal flushes its header: the worker makes that commit, in
   // its first checkpoint, before the game's first save, which waits for it here.
   void awaitFirstCheckpoint() {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return ended_ > 0; });
+    std::unique_lock lock(state_->mutex);
+    state_->done.wait(lock, [&] { return state_->ended > 0; });
   }
-  // Checkpoints what is still waiting, then closes the worker's connection last, so that the
-  // closing checkpoint runs here too.
+  // Checkpoints what is still waiting (a round still queued runs here, at once), then closes the
+  // worker's connection last, so that the closing checkpoint runs on it too.
   ~DurabilityWorker() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+    for (PoolTask& round : rounds_) round.wait();
+    rounds_.clear();
+    state_->db.reset();
   }
   DurabilityWorker(const DurabilityWorker&) = delete;
   DurabilityWorker& operator=(const DurabilityWorker&) = delete;
@@ -493,77 +494,96 @@ class DurabilityWorker {
   // waits for a checkpoint (only a burst of saves, never play, comes near it), so that the journal
   // stays small.
   void committed(int frames) {
-    std::unique_lock lock(mutex_);
-    pending_ = true;
-    urgent_ = urgent_ || frames >= kUrgentFrames;
-    wake_.notify_all();
+    const bool urgent = frames >= kUrgentFrames;
+    bool queued;
+    uint64_t next;
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->pending = true;
+      queued = state_->queued;
+      state_->queued = true;
+      // A checkpoint that begins after this commit, while this thread saves nothing more: it
+      // gets the whole journal and can start it over.
+      next = state_->begun + 1;
+    }
+    if (!queued)
+      submitRound(urgent ? std::chrono::milliseconds(0) : kSettle);
+    else if (urgent && !rounds_.empty())
+      rounds_.back().hurry();
     if (frames < kMostFrames) return;
-    // A checkpoint that begins after this commit, while this thread saves nothing more: it gets
-    // the whole journal and can start it over.
-    uint64_t next = begun_ + 1;
-    done_.wait_for(lock, std::chrono::seconds(2), [&] { return ended_ >= next || stop_; });
+    std::unique_lock lock(state_->mutex);
+    state_->done.wait_for(lock, std::chrono::seconds(2), [&] { return state_->ended >= next; });
   }
 
  private:
   static constexpr int kUrgentFrames = 16;
   static constexpr int kMostFrames = 32;
   // How long a save may wait for its flush: what a power cut can cost at most, with the flush.
-  static constexpr auto kSettle = std::chrono::milliseconds(500);
+  static constexpr std::chrono::milliseconds kSettle{500};
 
-  void run() {
-    std::unique_lock lock(mutex_);
-    pending_ = true;
-    for (;;) {
-      wake_.wait(lock, [&] { return pending_ || stop_; });
-      if (!stop_ && !urgent_ && begun_ > 0) wake_.wait_for(lock, kSettle, [&] { return urgent_ || stop_; });
-      bool work = pending_;
-      pending_ = urgent_ = false;
-      ++begun_;
-      lock.unlock();
+  // What the rounds on the pool work on; they hold it, never the worker itself.
+  struct State {
+    State(DbHandle d, fs::path w) : db(std::move(d)), wal(std::move(w)) {}
+
+    void round() {
+      bool work;
+      {
+        std::lock_guard lock(mutex);
+        work = pending;
+        pending = queued = false;
+        ++begun;
+      }
       if (work) checkpoint();
-      lock.lock();
-      ++ended_;
-      done_.notify_all();
-      if (stop_) break;
+      std::lock_guard lock(mutex);
+      ++ended;
+      done.notify_all();
     }
-    lock.unlock();
-    db_.reset();
+
+    void checkpoint() {
+      sqlite3* h = db.get();
+      int frames = 0, copied = 0;
+      if (sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) !=
+          SQLITE_OK)
+        return;  // busy or failing: the next save tries again
+      if (copied != frames) return;
+      // Everything is in the file (or the journal is empty): start the journal over here, without
+      // waiting for the game's thread if it is saving, and flush the fresh journal, its header and
+      // its folder entry.
+      sqlite3_busy_timeout(h, 0);
+      execute(h, "PRAGMA synchronous = OFF");
+      if (execute(h, "BEGIN IMMEDIATE") == SQLITE_OK) {
+        const std::string touch = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        if (execute(h, touch.c_str()) != SQLITE_OK || execute(h, "COMMIT") != SQLITE_OK)
+          execute(h, "ROLLBACK");
+      }
+      execute(h, "PRAGMA synchronous = FULL");
+      sqlite3_busy_timeout(h, 2000);
+      for (const fs::path& p : {wal, wal.parent_path()}) {
+        int fd = ::open(p.empty() ? "." : p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fdatasync(fd);
+        ::close(fd);
+      }
+    }
+
+    DbHandle db;
+    const fs::path wal;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool pending = false;  // commits that no checkpoint has begun on
+    bool queued = false;   // a round is queued and has not begun
+    uint64_t begun = 0, ended = 0;  // rounds begun and ended
+  };
+
+  // The saving thread's own: the rounds not known to have ended, the last one the queued one.
+  void submitRound(std::chrono::milliseconds after) {
+    std::erase_if(rounds_, [](const PoolTask& round) { return round.done(); });
+    rounds_.push_back(WorkerPool::shared().submit(
+        WorkLane::Durable, [state = state_] { state->round(); }, after));
   }
 
-  void checkpoint() {
-    sqlite3* h = db_.get();
-    int frames = 0, copied = 0;
-    if (sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) !=
-        SQLITE_OK)
-      return;  // busy or failing: the next save tries again
-    if (copied != frames) return;
-    // Everything is in the file (or the journal is empty): start the journal over here, without
-    // waiting for the game's thread if it is saving, and flush the fresh journal, its header and
-    // its folder entry.
-    sqlite3_busy_timeout(h, 0);
-    execute(h, "PRAGMA synchronous = OFF");
-    if (execute(h, "BEGIN IMMEDIATE") == SQLITE_OK) {
-      const std::string touch = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-      if (execute(h, touch.c_str()) != SQLITE_OK || execute(h, "COMMIT") != SQLITE_OK)
-        execute(h, "ROLLBACK");
-    }
-    execute(h, "PRAGMA synchronous = FULL");
-    sqlite3_busy_timeout(h, 2000);
-    for (const fs::path& p : {wal_, wal_.parent_path()}) {
-      int fd = ::open(p.empty() ? "." : p.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) continue;
-      ::fdatasync(fd);
-      ::close(fd);
-    }
-  }
-
-  DbHandle db_;
-  fs::path wal_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  bool pending_ = false, urgent_ = false, stop_ = false;
-  uint64_t begun_ = 0, ended_ = 0;  // checkpoints begun and ended
+  std::shared_ptr<State> state_;
+  std::vector<PoolTask> rounds_;
 };
 
 std::string timestamp() {

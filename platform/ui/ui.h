@@ -37,7 +37,10 @@ class RectTransform : public Component {
 // coordinates.
 class Canvas : public Component {
  public:
-  Vec2 referenceSize{720, 1280};
+  // A canvas of a scene file that names no reference size starts from the engine's
+  // (EngineConfig::referenceSize).
+  explicit Canvas(Vec2 referenceSize) : referenceSize(referenceSize) {}
+  Vec2 referenceSize;
   // Canvases draw, and take clicks, in ascending order: a larger order is drawn over a smaller
   // one; equal orders go by creation.
   int sortingOrder = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the built game into a temporary prefix, checks the layout and the desktop files, moves
-# the installed tree somewhere else and runs the installed game headless from an unrelated folder:
-# it must find its assets inside the tree and dump a sensible state. A lone copy of the executable,
-# with no assets anywhere near it, must say so and stop with status 1.
+# Installs the built game into a temporary prefix, checks its layout, moves the installed tree
+# somewhere else and runs the installed game headless from an unrelated folder: it must find its
+# assets inside the tree and dump a sensible state. A lone copy of the executable, with no assets
+# anywhere near it, must say so and stop with status 1. (The Debian package, laid out as Debian
+# lays out games, has tests of its own in tests/package.)
 #
 # Usage: installed_game.sh CMAKE BUILD_DIR
 set -euo pipefail
@@ -18,17 +19,22 @@ fail() {
 
 "$cmake" --install "$build" --prefix "$work/first" >"$work/install.log" ||
   { cat "$work/install.log"; fail "cmake --install"; }
+id=org.example.RoachReveal
 for f in bin/roach-reveal share/roach-reveal/scenes/Intro.json share/roach-reveal/fonts/DejaVuSans.ttf \
-  share/applications/roach-reveal.desktop share/icons/hicolor/64x64/apps/roach-reveal.png \
-  share/metainfo/roach-reveal.metainfo.xml; do
+  share/doc/roach-reveal/LICENSE share/doc/roach-reveal/CREDITS.md share/man/man6/roach-reveal.6 \
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/icons/hicolor/scalable/apps/$id.svg; do
   [ -f "$work/first/$f" ] || fail "the installed tree has no $f"
+done
+for size in 16 32 48 64 128 256 512; do
+  [ -f "$work/first/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no $size px icon"
 done
 links=$(find "$work/first" -type l)
 [ -z "$links" ] || fail "the installed tree holds links: $links"
-desktop-file-validate "$work/first/share/applications/roach-reveal.desktop" ||
-  fail "desktop-file-validate"
-appstreamcli validate --no-net "$work/first/share/metainfo/roach-reveal.metainfo.xml" ||
-  fail "appstreamcli validate"
+# Sources and what only the asset generators read stay out of the game's data.
+stray=$(cd "$work/first/share/roach-reveal" &&
+  find . -name src -o -name icons -o -name 'LeagueSpartan*' -o -name CREDITS.md)
+[ -z "$stray" ] || fail "the installed assets hold $stray"
 
 # Moved as an unpacked archive would be: nothing may point back at the first place or the build.
 mv "$work/first" "$work/moved"

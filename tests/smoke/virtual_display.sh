@@ -8,7 +8,7 @@
 # game's log is its standard error, in $work/game.err.
 
 if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIPPED: Xvfb is not installed (tools/packages.txt lists it)"
+  echo "SKIPPED: Xvfb is not installed (tools/packages-check.txt lists it)"
   exit 77
 fi
 
@@ -62,7 +62,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 # The tests that drive the window with synthetic mouse events need xdotool.
 need_xdotool() {
   command -v xdotool >/dev/null 2>&1 ||
-    { echo "FAILED: xdotool is not installed (tools/packages.txt lists it)"; exit 1; }
+    { echo "FAILED: xdotool is not installed (tools/packages-check.txt lists it)"; exit 1; }
 }
 
 # Waits up to SECONDS for the game's window, found by its title, the game's name. Sets $window,

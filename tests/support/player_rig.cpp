@@ -38,7 +38,7 @@ PlayerRig::PlayerRig(TestGameOptions options) : game(std::move(options)) {
   main->SCREEN_H = 1280;
 
   SceneObject& canvasObject = world.createObject("CANVAS");
-  canvasObject.addComponent<Canvas>();
+  canvasObject.addComponent<Canvas>(Vec2{720, 1280});
   canvas = &canvasObject.addComponent<RectTransform>();
   canvas->size = {720, 1280};
   canvasObject.addComponent<GraphicRaycaster>();

@@ -5,8 +5,10 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "app/autoplay.h"
-#include "app/careful_player.h"
+#include "app/players/careful_player.h"
+#include "app/players/novice_player.h"
+#include "app/players/field_reader.h"
+#include "app/players/sweep_player.h"
 #include "game/game_facts.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -67,10 +69,11 @@ TestGame::TestGame(TestGameOptions options) {
   input_ = input.get();
   Devices devices;
   devices.audio = std::move(audio);
-  if (options.carefulAutoplay)
-    devices.input = makeCarefulAutoplay(std::move(input), options.seed, [this]() -> const World* {
-      return engine_ ? &engine_->world() : nullptr;
-    });
+  auto world = [this]() -> const World* { return engine_ ? &engine_->world() : nullptr; };
+  if (options.noviceAutoplay)
+    devices.input = makeNoviceAutoplay(std::move(input), options.seed, fieldFrom(world));
+  else if (options.carefulAutoplay)
+    devices.input = makeCarefulAutoplay(std::move(input), options.seed, fieldFrom(world));
   else if (options.autoplay)
     devices.input = makeAutoplay(std::move(input), options.screenWidth, options.screenHeight,
                                  options.seed);

@@ -46,6 +46,8 @@ struct TestGameOptions {
   bool autoplay = false;
   // The careful built-in player of --autoplay=careful instead.
   bool carefulAutoplay = false;
+  // The novice built-in player of --autoplay=novice instead.
+  bool noviceAutoplay = false;
   // Settings written and saved before the first scene loads.
   std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> settings;
 };

@@ -10,6 +10,8 @@ from PIL import Image, ImageDraw, ImageFont
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FONTS = os.path.join(ROOT, "assets", "fonts")
+# The display face is drawn into the pictures only: it sits with the sources and is not shipped.
+SOURCE_FONTS = os.path.join(ROOT, "assets", "src", "fonts")
 SUPER = 4
 
 # One palette for every sprite and screen: an ink for outlines, and the colours named by use.
@@ -33,7 +35,7 @@ ORANGE = (255, 120, 30)
 
 def display_font(size):
     """The display face of titles, logos and buttons."""
-    return ImageFont.truetype(os.path.join(FONTS, "LeagueSpartan-Bold.otf"), size)
+    return ImageFont.truetype(os.path.join(SOURCE_FONTS, "LeagueSpartan-Bold.otf"), size)
 
 
 def body_font(size):

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Makes the pictures of the screens around play, drawn with Pillow: the buttons (words in the
-display font, or an icon), the logos, and the play screen's HUD panel and picture frame.
+display font, or an icon), the logos, the play screen's HUD panel and picture frame, the hand of
+the first-play hint and the reveal's sparkle.
 
     python3 tools/art/make_flow_art.py [assets/pictures]
 
@@ -80,6 +81,40 @@ def icon_sound_off(draw, cx, cy, s):
         draw.line((a, b), fill=d.BERRY, width=int(s * 0.2))
 
 
+def hint_hand(size=96):
+    """The first-play hint's hand: a pointing finger on a fingertip's trace of a drag, so that the
+    moving picture reads as "press and slide"."""
+    image, draw = d.canvas(size, size)
+    u = size * U / 96.0
+
+    def box(x0, y0, x1, y1):
+        return (x0 * u, y0 * u, x1 * u, y1 * u)
+
+    for x in (10, 22):  # the drag's trace beside the hand
+        draw.rounded_rectangle(box(x, 40, x + 6, 70), radius=3 * u, fill=d.GOLD + (200,))
+    outline = 3 * u
+    draw.rounded_rectangle(box(36, 6, 54, 58), radius=9 * u, fill=d.CREAM, outline=d.INK,
+                           width=int(outline))  # the pointing finger
+    draw.rounded_rectangle(box(30, 44, 82, 90), radius=16 * u, fill=d.CREAM, outline=d.INK,
+                           width=int(outline))  # the palm and the folded fingers
+    draw.ellipse(box(22, 50, 42, 74), fill=d.CREAM, outline=d.INK, width=int(outline))  # thumb
+    draw.rectangle(box(39, 44, 51, 60), fill=d.CREAM)  # the finger runs into the palm
+    for y in (58, 70):  # the folded fingers' creases
+        draw.line((56 * u, y * u, 76 * u, y * u), fill=d.INK, width=int(2 * u))
+    return d.shrink(image)
+
+
+def sparkle(size=48):
+    """A four-pointed twinkle for the reveal: gold with a cream heart."""
+    image, draw = d.canvas(size, size)
+    c = size * U / 2
+    for reach, waist, colour in ((0.5, 0.12, d.GOLD), (0.3, 0.07, d.CREAM)):
+        r, w = size * U * reach, size * U * waist
+        draw.polygon([(c, c - r), (c + w, c - w), (c + r, c), (c + w, c + w), (c, c + r),
+                      (c - w, c + w), (c - r, c), (c - w, c - w)], fill=colour)
+    return d.shrink(image)
+
+
 def logo(text, fill, size, shadow=d.INK):
     """A word in the display font with a thick ink outline and a drop shadow."""
     font = d.display_font(size * U)
@@ -145,6 +180,7 @@ def main():
         "button_play": (360, 120, d.LEAF, d.LEAF_DARK, "PLAY"),
         "button_close": (360, 120, d.BERRY, d.BERRY_DARK, "CLOSE"),
         "button_restart": (360, 120, d.LEAF, d.LEAF_DARK, "RESTART"),
+        "button_retry": (360, 120, d.ORANGE, d.GOLD_DARK, "RETRY"),
         "button_share": (360, 120, d.SKY, d.SKY_DARK, "SHARE"),
         "button_save": (360, 120, d.PLUM, d.PLUM_DARK, "SAVE"),
         "button_back": (240, 96, d.SLATE, d.SLATE_DARK, "BACK"),
@@ -168,6 +204,8 @@ def main():
     d.save_png(logo("SELECT STAGE", d.GOLD, 64), out, "stage_title")
     d.save_png(play_screen(), out, "play_screen")
     d.save_png(play_frame(), out, "play_frame")
+    d.save_png(hint_hand(), out, "hint_hand")
+    d.save_png(sparkle(), out, "sparkle")
 
 
 if __name__ == "__main__":

@@ -5,8 +5,6 @@ the size each SVG gives (one SVG unit is one pixel, so every sprite has the same
 The PNG is written again through Pillow, so it carries pixels only and no metadata.
 
     python3 tools/art/make_sprites.py [assets/pictures]
-
-Also makes the game's 64 x 64 desktop icon from the first cockroach frame.
 """
 import glob
 import io
@@ -37,7 +35,6 @@ def main():
     for svg in sorted(glob.glob(os.path.join(SOURCES, "*.svg")) + glob.glob(os.path.join(ADS, "*.svg"))):
         name = os.path.splitext(os.path.basename(svg))[0]
         d.save_png(render(svg), out, name)
-    d.save_png(render(os.path.join(SOURCES, "cockroach_1.svg"), 64), out, "app_icon")
 
 
 if __name__ == "__main__":

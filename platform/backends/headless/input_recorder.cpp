@@ -67,6 +67,7 @@ void InputRecorder::poll(int frame, RawInput& raw) {
   write(frame, now, lines);
   now.backPressed = false;  // they last one frame, in the replay too
   now.quit = false;
+  now.hidden = false;
   last_ = std::move(now);
   if (!lines.empty()) {
     *out_ << lines;
@@ -141,6 +142,7 @@ void InputRecorder::write(int frame, const RawInput& now, std::string& lines) co
   if (pad.south != last_.gamepad.south) line(pad.south ? "press south" : "release south");
   if (now.backPressed) line("key back");
   if (now.quit) line("quit");
+  if (now.hidden) line("hide");
 }
 
 bool InputRecorder::finish(int frame) {

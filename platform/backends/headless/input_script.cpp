@@ -98,7 +98,7 @@ struct Shape {
   ScriptCommand command;
 };
 
-constexpr std::array<Shape, 11> kEventShapes = {{
+constexpr std::array<Shape, 12> kEventShapes = {{
     {"down", 2, 2, ScriptCommand::Down},
     {"move", 2, 2, ScriptCommand::Move},
     {"up", 0, 0, ScriptCommand::Up},
@@ -110,6 +110,7 @@ constexpr std::array<Shape, 11> kEventShapes = {{
     {"key", 1, 0, ScriptCommand::Key},
     {"click", 1, 0, ScriptCommand::Click},
     {"quit", 0, 0, ScriptCommand::Quit},
+    {"hide", 0, 0, ScriptCommand::Hide},
 }};
 
 // The lines that are no input event: the run's start (frame 0 only), the clock and the end.
@@ -261,6 +262,7 @@ class Parser {
         break;
       case ScriptCommand::Up:
       case ScriptCommand::Quit:
+      case ScriptCommand::Hide:
         break;
     }
     script_.events.add(e);
@@ -369,6 +371,7 @@ ScriptEvents::Event ScriptEvents::operator[](size_t i) const {
     case ScriptCommand::Up:
     case ScriptCommand::Key:
     case ScriptCommand::Quit:
+    case ScriptCommand::Hide:
       break;
   }
   return e;
@@ -403,6 +406,7 @@ void ScriptEvents::add(const Event& e) {
     case ScriptCommand::Up:
     case ScriptCommand::Key:
     case ScriptCommand::Quit:
+    case ScriptCommand::Hide:
       break;
   }
   packed_.push_back(p);

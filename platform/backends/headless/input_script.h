@@ -31,7 +31,7 @@ class ScriptError : public std::runtime_error {
 inline constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 
 enum class ScriptCommand : uint8_t {
-  Down, Move, Up, Touch, Untouch, Stick, Press, Release, Key, Click, Quit
+  Down, Move, Up, Touch, Untouch, Stick, Press, Release, Key, Click, Quit, Hide
 };
 
 // The script's input events in frame order. Each is packed into a few bytes, with its numbers

@@ -11,6 +11,7 @@ ScriptedInput::ScriptedInput(ScriptEvents events, UiLocator locator, std::string
 void ScriptedInput::poll(int frame, RawInput& raw) {
   state_.backPressed = false;
   state_.quit = false;
+  state_.hidden = false;
   if (releaseNow_) {
     state_.mouseHeld = false;
     releaseNow_ = false;
@@ -65,6 +66,9 @@ void ScriptedInput::poll(int frame, RawInput& raw) {
       case ScriptCommand::Quit:
         state_.quit = true;
         break;
+      case ScriptCommand::Hide:
+        state_.hidden = true;
+        break;
     }
   }
   raw = state_;
@@ -89,6 +93,7 @@ void ScriptedInput::poll(int frame, RawInput& raw) {
     }
     raw.backPressed = raw.backPressed || other.backPressed;
     raw.quit = raw.quit || other.quit;
+    raw.hidden = raw.hidden || other.hidden;
     raw.gamepad.west = raw.gamepad.west || other.gamepad.west;
     raw.gamepad.south = raw.gamepad.south || other.gamepad.south;
     if (raw.gamepad.leftStick == Vec2{}) raw.gamepad.leftStick = other.gamepad.leftStick;

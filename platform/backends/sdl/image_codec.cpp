@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_workers.h"
 
 namespace rr {
 
@@ -143,7 +144,10 @@ std::optional<ImageHeader> acceptedHeader(std::span<const uint8_t> bytes, uint64
 
 }  // namespace
 
-SdlImageCodec::SdlImageCodec() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+SdlImageCodec::SdlImageCodec() {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  readySdlForWorkers();
+}
 
 bool SdlImageCodec::headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,
                                    std::string* error) {
@@ -219,8 +223,6 @@ std::vector<uint8_t> SdlImageCodec::encodePng(const DecodedImage& image) {
   if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0) out.clear();
   return out;
 }
-
-void SdlImageCodec::threadEnds() { SDL_TLSCleanup(); }
 
 std::unique_ptr<ImageCodec> makeSdlImageCodec() { return std::make_unique<SdlImageCodec>(); }
 

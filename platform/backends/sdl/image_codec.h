@@ -27,14 +27,13 @@ std::optional<ImageHeader> readImageHeader(std::span<const uint8_t> bytes, std::
 class SdlImageCodec : public ImageCodec {
  public:
   // Sets up SDL_image's PNG and JPEG loaders here, once, so that decodes on several threads find
-  // them ready and none of them sets them up.
+  // them ready and none of them sets them up; and readies SDL for the decodes on the worker
+  // pool (readySdlForWorkers).
   SdlImageCodec();
   std::optional<DecodedImage> decode(std::span<const uint8_t> bytes, std::string* error) override;
   bool headerAccepted(std::span<const uint8_t> head, uint64_t fileSize,
                       std::string* error) override;
   std::vector<uint8_t> encodePng(const DecodedImage& image) override;
-  // SDL keeps a thread's error message until this; it frees it by itself only for its own threads.
-  void threadEnds() override;
 };
 
 }  // namespace rr

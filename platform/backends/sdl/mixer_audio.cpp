@@ -6,6 +6,7 @@
 
 #include "platform/audio/clip_length.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_workers.h"
 #include "platform/core/log.h"
 #include "platform/core/workers.h"
 
@@ -43,11 +44,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(Log& log, std::string* error, Decod
     Mix_Quit();
     return fail(why);
   }
-  // SDL picks its sample converters the first time a conversion is built, without a lock: the
-  // clips' decoding threads, which all build one at once, could find them still unset and fail.
-  // One built here picks them before any of those threads starts.
-  SDL_AudioCVT cvt;
-  SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
+  // The clips' decodes on the worker pool all build a conversion at once: what SDL works out
+  // for the first one is worked out here, before any clip is decoded.
+  readySdlForWorkers();
   return std::unique_ptr<MixerAudio>(new MixerAudio(log, std::move(audio), std::move(hooks)));
 }
 
@@ -64,7 +63,7 @@ MixerAudio::MixerAudio(Log& log, std::unique_ptr<SdlSubsystem> audio, DecodeHook
 
 MixerAudio::~MixerAudio() {
   Mix_HaltChannel(-1);
-  // Every decode ends before the device closes: no worker outlives it.
+  // Every decode ends before the device closes: no job of the pool outlives it.
   while (!decoding_.empty()) finish(decoding_.back());
   clips_.clear();
   Mix_CloseAudio();

@@ -3,8 +3,8 @@
 // are WAV or OGG, checked by their signature before the decoder sees them. The window pauses the
 // channels while the game stands still (pauseMixer).
 //
-// Loading a clip reads its length from the file's headers and leaves the decoding to a worker
-// thread of the clip's own (MixerClip), so that a scene's music does not hold up its first frame.
+// Loading a clip reads its length from the file's headers and leaves the decoding to the worker
+// pool (MixerClip), so that a scene's music does not hold up its first frame.
 // Playing a clip whose decode has not ended waits for that clip alone. A decode that fails is
 // logged once it has ended (the frame after, or when the clip is played) and the clip stays
 // silent. Where the length cannot be read from the headers (an OGG that is not Vorbis among

@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
-#include <system_error>
 #include <utility>
+
+#include "platform/backends/sdl/sdl_workers.h"
 
 namespace rr {
 
@@ -17,47 +18,44 @@ bool MixerClip::decodesOggApart() {
 
 MixerClip::MixerClip(std::filesystem::path file, bool isVorbis, MixerFormat format, bool onWorker,
                      BeforeDecode beforeDecode)
-    : file_(std::move(file)), isVorbis_(isVorbis), format_(format), beforeDecode_(std::move(beforeDecode)) {
-  if (onWorker) {
-    try {
-      worker_ = std::thread([this] {
-        decode();
-        // SDL's per-thread data (its error message) is freed only for threads SDL made itself.
-        SDL_TLSCleanup();
-      });
-      return;
-    } catch (const std::system_error&) {
-      // No thread to be had: decode here, as a build without threads does.
-    }
+    : file_(std::move(file)) {
+  if (!onWorker) {
+    decode(file_, isVorbis, format, beforeDecode, *made_);
+    return;
   }
-  decode();
+  readySdlForWorkers();
+  decoding_ = WorkerPool::shared().submit(
+      WorkLane::Decode, [file = file_, isVorbis, format, before = std::move(beforeDecode),
+                         made = made_] { decode(file, isVorbis, format, before, *made); });
 }
 
 MixerClip::~MixerClip() {
-  finish();
-  if (chunk_) Mix_FreeChunk(chunk_);
+  decoding_.callOff();
+  if (made_->chunk) Mix_FreeChunk(made_->chunk);
 }
 
-void MixerClip::finish() {
-  if (worker_.joinable()) worker_.join();
-}
+void MixerClip::finish() { decoding_.wait(); }
 
-void MixerClip::decode() {
-  if (beforeDecode_) beforeDecode_(file_);
+void MixerClip::decode(const std::filesystem::path& file, bool isVorbis, const MixerFormat& format,
+                       const BeforeDecode& beforeDecode, Made& made) {
+  if (beforeDecode) beforeDecode(file);
 #ifdef RR_VORBISFILE
-  if (isVorbis_) {
-    if (decodeVorbis(file_, format_, samples_, error_)) {
-      chunk_ = Mix_QuickLoad_RAW(samples_.data(), static_cast<Uint32>(samples_.size()));
-      if (!chunk_) error_ = Mix_GetError();
+  if (isVorbis) {
+    if (decodeVorbis(file, format, made.samples, made.error)) {
+      made.chunk = Mix_QuickLoad_RAW(made.samples.data(), static_cast<Uint32>(made.samples.size()));
+      if (!made.chunk) made.error = Mix_GetError();
     }
-    done_.store(true, std::memory_order_release);
+    made.done.store(true, std::memory_order_release);
     return;
   }
+#else
+  (void)isVorbis;
+  (void)format;
 #endif
   // SDL keeps its error message per thread: it is read here, on the thread that failed.
-  chunk_ = Mix_LoadWAV(file_.string().c_str());
-  if (!chunk_) error_ = Mix_GetError();
-  done_.store(true, std::memory_order_release);
+  made.chunk = Mix_LoadWAV(file.string().c_str());
+  if (!made.chunk) made.error = Mix_GetError();
+  made.done.store(true, std::memory_order_release);
 }
 
 }  // namespace rr

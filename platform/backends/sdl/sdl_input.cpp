@@ -89,6 +89,10 @@ void SdlInputSource::poll(int, RawInput& raw) {
   raw.backPressed = back_;
   raw.gamepad = gamepad(keyboardStick());
   raw.quit = quit_;
+  // SDL hides and shows a new window once as it makes it over for the renderer: the events of
+  // that, waiting for the first poll, tell of no player leaving.
+  raw.hidden = pausedThisPoll_ && polled_;
+  polled_ = true;
 }
 
 void SdlInputSource::handle(const SDL_Event& e) {

@@ -84,6 +84,7 @@ class SdlInputSource : public InputSource {
   bool standing_ = false;  // a page's poll has told the sound to stand still
   bool background_ = false;
   bool pausedThisPoll_ = false;
+  bool polled_ = false;  // once the first poll is done
 };
 
 }  // namespace rr

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/backends/sdl/sdl_workers.h"
 #include "platform/core/workers.h"
 
 namespace rr {
@@ -160,6 +161,7 @@ bool decodePart(const std::filesystem::path& file, const MixerFormat& to, ogg_in
 
 bool decodeVorbis(const std::filesystem::path& file, const MixerFormat& to, std::vector<Uint8>& samples,
                   std::string& error, size_t parts) {
+  readySdlForWorkers();
   ogg_int64_t frames = 0;
   {
     OpenFile f(file);
@@ -177,13 +179,9 @@ bool decodeVorbis(const std::filesystem::path& file, const MixerFormat& to, std:
   std::vector<PartSpan> spans(parts);
   std::vector<char> whole(parts, 0);
   const auto bound = [&](size_t i) { return frames * static_cast<ogg_int64_t>(i) / static_cast<ogg_int64_t>(parts); };
-  forEachOnWorkers(
-      parts, parts,
-      [&](size_t i) {
-        whole[i] = decodePart(file, to, bound(i), i + 1 == parts ? -1 : bound(i + 1), pieces[i], spans[i]);
-      },
-      // SDL frees a thread's error message by itself only for threads it made.
-      [] { SDL_TLSCleanup(); });
+  forEachOnWorkers(parts, parts, [&](size_t i) {
+    whole[i] = decodePart(file, to, bound(i), i + 1 == parts ? -1 : bound(i + 1), pieces[i], spans[i]);
+  });
   bool joined = std::find(whole.begin(), whole.end(), 0) == whole.end();
   for (size_t i = 1; joined && i < parts; ++i) joined = spans[i].start == spans[i - 1].end;
   if (!joined) return decodeInTurn(file, to, samples, error);

@@ -4,13 +4,13 @@
 // lines it up with the side of its area again, and each pass up or down with its top or bottom,
 // wherever it started. When the pointer reaches the edge of the area, the finger is lifted and
 // put down again on the other side, as a person does on a small screen.
-#include "app/autoplay.h"
+#include "app/players/sweep_player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "app/person_takeover.h"
+#include "app/players/person_takeover.h"
 #include "platform/core/random.h"
 
 namespace rr {

@@ -1,6 +1,7 @@
-#include "app/field_view.h"
+#include "app/players/field_reader.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -99,7 +100,7 @@ const FieldView& FieldReader::read(const World& world) {
       view.heals.push_back(centreOf(r));
       continue;
     }
-    FieldBox h{centreOf(r), {r.w * 0.5f, r.h * 0.5f}, {}};
+    FieldBox h{centreOf(r), {r.w * 0.5f, r.h * 0.5f}, {}, o->id()};
     if (kind == Kind::Bullet) {
       // A bullet's heading is known from its first frame: its displacement.
       if (const BulletScript* bullet = o->getComponent<BulletScript>(); bullet && bullet->boolIsActive)
@@ -110,6 +111,7 @@ const FieldView& FieldReader::read(const World& world) {
     seen_.emplace_back(o->id(), h.centre);
     view.hazards.push_back(h);
   }
+  heeded_.clear();  // no object is held past the read
   // Objects come in creation order, which is the order of their ids; sorted all the same, so that
   // the look-up stays right whatever the order.
   if (!std::is_sorted(seen_.begin(), seen_.end(),
@@ -118,6 +120,15 @@ const FieldView& FieldReader::read(const World& world) {
               [](const auto& a, const auto& b) { return a.first < b.first; });
   lastCentres_.swap(seen_);
   return view;
+}
+
+FieldLookup fieldFrom(WorldLookup world) {
+  // Shared, as the lookup is copied around; each copy reads into the same view.
+  auto reader = std::make_shared<FieldReader>();
+  return [reader, world = std::move(world)]() -> const FieldView* {
+    const World* w = world ? world() : nullptr;
+    return w ? &reader->read(*w) : nullptr;
+  };
 }
 
 }  // namespace rr

@@ -1,27 +1,28 @@
 // What a player sees of a play field on one frame: where the cockroach is and how far it may go,
 // what would hurt it and where each of those is heading, the healing items, and the mask over the
-// hidden picture. Read from the live objects; nothing is written back.
+// hidden picture. Plain data, made once a frame from the live objects by the field reader
+// (field_reader.h); the players decide from it alone and write nothing back.
 #pragma once
 
 #include <cstdint>
-#include <utility>
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
 
 namespace rr {
 
-class SceneObject;
-class World;
-
 struct FieldBox {
   Vec2 centre;
   Vec2 half;      // half the collider's size
   Vec2 velocity;  // field units a frame, as seen since the last frame
+  uint64_t id = 0;  // the object's id: the same thing from one frame to the next
 };
 
 // The reveal mask: covered pixels have an alpha below one half. Pixel (0, 0) is the lower-left
-// corner of the picture; a pixel spans `unitsPerPixel` field units.
+// corner of the picture; a pixel spans `unitsPerPixel` field units. The pixels are the live
+// mask's, seen in place rather than copied every frame: nothing changes them while a player
+// decides, and they stay valid until the next read.
 struct MaskView {
   const std::vector<Color>* pixels = nullptr;
   int width = 0;
@@ -61,22 +62,8 @@ struct FieldView {
   RectF touchArea;                // the touch area in screen pixels (zero size when none)
 };
 
-class FieldReader {
- public:
-  // The field as it is now; headings come from the positions seen at the last read (a bullet's
-  // own displacement from the first frame on). The view is the reader's own and stays valid
-  // until the next read: its lists keep their room from frame to frame.
-  const FieldView& read(const World& world);
-
- private:
-  const Vec2* lastCentreOf(uint64_t id) const;
-
-  FieldView view_;
-  std::vector<std::pair<const SceneObject*, int>> heeded_;  // this read's objects and their kinds
-  // Hazards' centres by object id, sorted by id: the last read's and this one's.
-  std::vector<std::pair<uint64_t, Vec2>> lastCentres_;
-  std::vector<std::pair<uint64_t, Vec2>> seen_;
-  uint64_t roachId_ = 0;
-};
+// This frame's field, read when called; null while there is none to read (the world is made
+// after the input devices).
+using FieldLookup = std::function<const FieldView*()>;
 
 }  // namespace rr
