@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/allocator.h"
 #include "platform/core/workers.h"
 
 #if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
@@ -107,6 +108,7 @@ struct WorkerPool::Impl {
   void startIfIdle() {
     if (started) return;
     started = true;
+    shareOneAllocatorPool();
     for (Lane& lane : lanes) {
       // A thread that cannot be had leaves its lane's work to the others, or to its callers.
       try {
