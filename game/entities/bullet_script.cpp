@@ -23,13 +23,8 @@ void BulletScript::spawnBullet(float floatX1, float floatY1, float floatW, float
   SCREEN_H = intScreenH;
   W = floatW;
   H = floatH;
-  floatX = floatX1;
-  floatY = floatY1;
-  SPEED_X = floatSpeedX;
-  SPEED_Y = floatSpeedY;
-  boolIsActive = true;
   SCRIPT_MAIN_GAME = scriptMainGame;
-  showAtPosition();
+  launch(floatX1, floatY1, floatSpeedX, floatSpeedY);
 }
 
 void BulletScript::onStart() { showAtPosition(); }

@@ -5,15 +5,19 @@
 
 namespace rr {
 
-void CourseBody::setCourse(float x1, float x2, float y1, float y2, float speedX, float speedY) {
-  floatX = x1;
-  floatY = y1;
-  floatTargetX = x2;
-  floatTargetY = y2;
+void FieldBody::launch(float x, float y, float speedX, float speedY) {
+  floatX = x;
+  floatY = y;
   SPEED_X = speedX;
   SPEED_Y = speedY;
   boolIsActive = true;
   showAtPosition();
+}
+
+void CourseBody::setCourse(float x1, float x2, float y1, float y2, float speedX, float speedY) {
+  floatTargetX = x2;
+  floatTargetY = y2;
+  launch(x1, y1, speedX, speedY);
 }
 
 void CourseBody::removeOnArrival() {

@@ -20,6 +20,8 @@ class FieldBody : public Behaviour {
 
  protected:
   void showAtPosition() { object().setLocalPosition({floatX, floatY, -1.0f}); }
+  // Puts the object at (x, y) with its speeds, active, and shows it there.
+  void launch(float x, float y, float speedX, float speedY);
 };
 
 // An object on a straight course from its start to a target, removed when it gets there.
