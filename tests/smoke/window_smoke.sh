@@ -30,9 +30,17 @@ echo "window $window: ${w} x ${h}, screen ${sw} x ${sh}, clicking PLAY at ($(scr
 # The engine logs the window's line once it runs; then the title scene loads and ticks.
 wait_log '^Window: ' "$wait_window"
 # The window carries the game's own icon (xprop, where installed, reads it from the X server).
+# The icon may reach the server a little after the window's log line: it is looked for a while.
 if command -v xprop >/dev/null; then
-  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
-    fail "the window has no 64 x 64 icon of the game's"
+  has_icon=no
+  for _ in $(seq 100); do
+    if xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)'; then
+      has_icon=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ "$has_icon" = yes ] || fail "the window has no 64 x 64 icon of the game's"
 fi
 # A loaded machine may still be starting the title scene when the first click comes, so the
 # click is repeated until the title's controller goes ("Destroy" in the log: the switch to the
