@@ -34,6 +34,16 @@ SimulatedAdNetwork& drawnNetwork(test::TestGame& game) {
   return net;
 }
 
+// An interstitial of a drawn network, loaded and shown: its card is up from the next frame on.
+std::shared_ptr<InterstitialAd> showDrawnInterstitial(test::TestGame& game, SimulatedAdNetwork& net) {
+  auto ad = net.createInterstitial("house/interstitial/9d04a6f3");
+  ad->loadAd(testRequest());
+  game.frame();
+  ad->show();
+  game.frame();
+  return ad;
+}
+
 // Records the notifications of one ad as "loaded", "failed: MESSAGE", "opened", "closed",
 // "reward: AMOUNT TYPE", "failed to show: MESSAGE".
 template <class A>
@@ -215,11 +225,7 @@ TEST(SimulatedAds, TheRewardedCardPaysAfterItsCountdownUnlessClosedEarly) {
 TEST(SimulatedAds, TheCardTakesAllInputUntilItsCloseButtonIsClicked) {
   test::TestGame game;
   SimulatedAdNetwork& net = drawnNetwork(game);
-  auto ad = net.createInterstitial("house/interstitial/9d04a6f3");
-  ad->loadAd(testRequest());
-  game.frame();
-  ad->show();
-  game.frame();
+  auto ad = showDrawnInterstitial(game, net);
   ASSERT_NE(game.object("AD_CLOSE"), nullptr);
   game.click("BUTTON_STAGE_1");  // under the card: no click reaches it
   game.input().backPressed = true;
@@ -243,11 +249,7 @@ TEST(SimulatedAds, TheCardTakesAllInputUntilItsCloseButtonIsClicked) {
 TEST(SimulatedAds, TheInterstitialsActionButtonIsTheCardsOwnPicture) {
   test::TestGame game;
   SimulatedAdNetwork& net = drawnNetwork(game);
-  auto ad = net.createInterstitial("house/interstitial/9d04a6f3");
-  ad->loadAd(testRequest());
-  game.frame();
-  ad->show();
-  game.frame();
+  auto ad = showDrawnInterstitial(game, net);
   ASSERT_NE(game.object("AD_ACTION"), nullptr);
   DrawList list;
   buildDrawList(game.world(), 720, 1280, list, game.engine().config().referenceSize);
